@@ -1,0 +1,33 @@
+// The keyboard callbacks. They only change the settings and ask for a redraw; display does the drawing.
+#include "app/app.h"
+#include "app/plotstate.h"
+#include <GL/freeglut.h>
+#include <cstdint>
+#include <cstdlib>
+
+void keyboard(unsigned char key, int, int) {
+    switch (key) {
+    case 27:
+    case 'Q':
+    case 'q': std::exit(0);
+    case '1': cont = 1; break;
+    case '2': cont = 2; break;
+    case 'L':
+    case 'l': label = label == 0 ? 1 : 0; break;
+    default: return;
+    }
+    glutPostRedisplay();
+}
+
+void specialkey(int key, int, int) {
+    double v;
+    if (key == GLUT_KEY_LEFT && f > 0.00101)
+        v = f - 0.001;
+    else if (key == GLUT_KEY_RIGHT && f < 0.4999)
+        v = f + 0.001;
+    else
+        return;
+    // snap to a whole number of thousandths and multiply (not divide), so f is always exactly k * 0.001
+    f = static_cast<int32_t>(v * 1000 + 0.5) * 0.001;
+    glutPostRedisplay();
+}

@@ -1,0 +1,47 @@
+// The information panel: heading, view modes, mass fraction, coordinates and the axis numbers.
+#include "app/app.h"
+#include "app/plotstate.h"
+#include "raster/raster.h"
+#include <GL/gl.h>
+#include <cstdio>
+
+static void light() { glColor4f(0.8f, 0.8f, 0.8f, 1.0f); }
+static void dark() { glColor4f(0.4f, 0.4f, 0.4f, 1.0f); }
+
+// Number drawn over the blank columns of its template, which the glyphs leave untouched.
+static void row(int y, const char *templ, double value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%6.3f", value);
+    render_string(9, y, templ);
+    render_string(45, y, buf);
+}
+
+void panel() {
+    static const char *const one = "[1]: normal contours", *const two = "[2]: Lagrangian points";
+    light();
+    render_string(9, 15, "Tidalscope");
+    // the active mode first and light, the other dark; neither line moves
+    render_string(9, cont == 1 ? 30 : 45, cont == 1 ? one : two);
+    dark();
+    render_string(9, cont == 1 ? 45 : 30, cont == 1 ? two : one);
+    light();
+
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%5.3f", f);
+    render_string(9, 75, "M2/(M1+M2): ");
+    render_string(117, 75, buf);
+    render_string(9, 105, "       x      y");
+    row(120, "M1:         0.000", xa);
+    row(135, "M2:         0.000", xb);
+    row(150, "L1:         0.000", xl1);
+    row(165, "L2:         0.000", xl2);
+    row(180, "L3:         0.000", xl3);
+    row(195, "L4:         0.866", xl4);
+
+    render_string(774, 124, " 1");
+    render_string(774, 304, " 0");
+    render_string(774, 484, "-1");
+    render_string(308, 590, "-1");
+    render_string(488, 590, " 0");
+    render_string(668, 590, " 1");
+}

@@ -1,0 +1,11 @@
+// The effective potential of the two masses in the rotating frame.
+#include "model/model.h"
+#include "app/plotstate.h"
+#include <cmath>
+
+double pot(double x, double y) {
+    // eps under the roots keeps the value finite on the masses themselves
+    const double r1 = std::sqrt((x - xa) * (x - xa) + y * y + eps);
+    const double r2 = std::sqrt((x - xb) * (x - xb) + y * y + eps);
+    return (-(1 - f) / r1 - f / r2) - (x * x + y * y) * 0.5;
+}

@@ -1,0 +1,14 @@
+// The contour plot: the equipotential tracer and the frame, ticks and markers around it.
+#pragma once
+
+// Samples pot over the upper half of the plot window and draws every level's contour and its mirror.
+int drwcont();
+
+// One world segment and its mirror about the x axis, in the current colour.
+void line2(double x0, double y0, double x1, double y1);
+
+// The whole plot area of a frame: frame, ticks, mass markers, Lagrangian points, contours, frame again.
+void contour();
+
+// Markers and, when label is 1, the names of L1-L5.
+void lagrange();

@@ -1,0 +1,54 @@
+// The OpenGL/GLUT stand-in for unit tests: every gl*/glut* call the program makes is recorded, and its
+// points land on an 800 x 600 canvas in the colour current at the time.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rec {
+
+enum Op {
+    Clear,
+    ClearColor,
+    Ortho,
+    Viewport,
+    LoadIdentity,
+    Color,
+    PointSize,
+    Begin,
+    End,
+    Vertex,
+    RasterPos,
+    Char,
+    Flush,
+    PostRedisplay
+};
+
+struct Call {
+    Op op;
+    double v[6];
+};
+
+struct Rgb {
+    float r, g, b;
+    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+struct Text {
+    int x, y; // raster position
+    Rgb colour;
+    std::string s;
+};
+
+extern std::vector<Call> calls;
+extern void *font; // the font handle the last character was drawn with
+
+void reset();                              // forget all calls and clear the canvas
+bool lit(int x, int y);                    // whether any point landed on the pixel
+Rgb pixel(int x, int y);                   // colour of the last point there (black if none)
+std::vector<std::pair<int, int>> points(); // every vertex sent, in order
+std::vector<Text> texts();                 // one entry per raster position with the characters after it
+std::string ops();                         // the call sequence as letters, e.g. "SBVVE"
+std::vector<Call> only(Op op);             // the calls of one kind, in order
+
+} // namespace rec
