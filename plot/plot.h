@@ -4,6 +4,9 @@
 // Samples pot over the upper half of the plot window and draws every level's contour and its mirror.
 int drwcont();
 
+// The segments of level h in cell (j, i) of the sample grid ff, a cell being dx wide and dy high.
+void cellstep(int j, int i, int h, double dx, double dy);
+
 // One world segment and its mirror about the x axis, in the current colour.
 void line2(double x0, double y0, double x1, double y1);
 
