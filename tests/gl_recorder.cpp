@@ -12,6 +12,7 @@ void *font;
 static Rgb current{1, 1, 1};
 static Rgb canvas[600][800];
 static bool set[600][800];
+static std::vector<int> touched; // pixels to clear on reset, so a reset costs what the test drew
 
 static void add(Op op, double a = 0, double b = 0, double c = 0, double d = 0, double e = 0, double g = 0) {
     calls.push_back(Call{op, {a, b, c, d, e, g}});
@@ -21,8 +22,8 @@ void reset() {
     calls.clear();
     font = nullptr;
     current = Rgb{1, 1, 1};
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) canvas[y][x] = Rgb{0, 0, 0}, set[y][x] = false;
+    for (int k : touched) canvas[k / 800][k % 800] = Rgb{0, 0, 0}, set[k / 800][k % 800] = false;
+    touched.clear();
 }
 
 static bool inside(int x, int y) { return x >= 0 && x < 800 && y >= 0 && y < 600; }
@@ -50,7 +51,7 @@ std::vector<Text> texts() {
 }
 
 std::string ops() {
-    static const char letter[] = "XKOWIcSBVEPCFR";
+    static const char letter[] = "XKOWIcSBEVPCFR";
     std::string s;
     for (const Call &c : calls) s += letter[c.op];
     return s;
@@ -82,7 +83,10 @@ void glPointSize(GLfloat s) { add(PointSize, s); }
 void glBegin(GLenum mode) { add(Begin, mode); }
 void glEnd() { add(End); }
 void glVertex2i(GLint x, GLint y) {
-    if (inside(x, y)) canvas[y][x] = current, set[y][x] = true;
+    if (inside(x, y)) {
+        if (!set[y][x]) touched.push_back(y * 800 + x);
+        canvas[y][x] = current, set[y][x] = true;
+    }
     add(Vertex, x, y);
 }
 void glRasterPos2i(GLint x, GLint y) { add(RasterPos, x, y, current.r, current.g, current.b); }
