@@ -9,8 +9,7 @@ static void light() { glColor4f(0.8f, 0.8f, 0.8f, 1.0f); }
 static void dark() { glColor4f(0.4f, 0.4f, 0.4f, 1.0f); }
 
 // Number drawn over the blank columns of its template, which the glyphs leave untouched.
-static void row(int y, const char *templ, double value) {
-    char buf[16];
+static void row(char (&buf)[16], int y, const char *templ, double value) {
     std::snprintf(buf, sizeof buf, "%6.3f", value);
     render_string(9, y, templ);
     render_string(45, y, buf);
@@ -26,17 +25,17 @@ void panel() {
     render_string(9, cont == 1 ? 45 : 30, cont == 1 ? two : one);
     light();
 
-    char buf[16];
+    char buf[16]; // every number is formatted here just before it is drawn
     std::snprintf(buf, sizeof buf, "%5.3f", f);
     render_string(9, 75, "M2/(M1+M2): ");
     render_string(117, 75, buf);
     render_string(9, 105, "       x      y");
-    row(120, "M1:         0.000", xa);
-    row(135, "M2:         0.000", xb);
-    row(150, "L1:         0.000", xl1);
-    row(165, "L2:         0.000", xl2);
-    row(180, "L3:         0.000", xl3);
-    row(195, "L4:         0.866", xl4);
+    row(buf, 120, "M1:         0.000", xa);
+    row(buf, 135, "M2:         0.000", xb);
+    row(buf, 150, "L1:         0.000", xl1);
+    row(buf, 165, "L2:         0.000", xl2);
+    row(buf, 180, "L3:         0.000", xl3);
+    row(buf, 195, "L4:         0.866", xl4);
 
     render_string(774, 124, " 1");
     render_string(774, 304, " 0");
