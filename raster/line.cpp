@@ -18,8 +18,24 @@ template <bool xmajor> static void walk(int u, int v, int uend, int s, int16_t d
     }
 }
 
+// Both ends beyond the same edge of the canvas, so no point of the line can show.
+static bool beyond(int x0, int y0, int x1, int y1) {
+    return (x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 > 799 && x1 > 799) || (y0 > 599 && y1 > 599);
+}
+
+// Vertical and horizontal lines skip the error term and are clipped to the canvas as ranges.
+static void column(int x, int ylo, int yhi) {
+    const int yend = yhi < 599 ? yhi : 599;
+    for (int y = ylo > 0 ? ylo : 0; y <= yend; ++y) glVertex2i(x, y);
+}
+
+static void across(int y, int xlo, int xhi) {
+    const int xend = xhi < 799 ? xhi : 799;
+    for (int x = xlo > 0 ? xlo : 0; x <= xend; ++x) glVertex2i(x, y);
+}
+
 void gline(int x0, int y0, int x1, int y1) {
-    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 > 799 && x1 > 799) || (y0 > 599 && y1 > 599)) return;
+    if (beyond(x0, y0, x1, y1)) return;
     const int xlo = x0 < x1 ? x0 : x1, xhi = x0 < x1 ? x1 : x0;
     const int ylo = y0 < y1 ? y0 : y1, yhi = y0 < y1 ? y1 : y0;
     // spans beyond 16 bits would wrap the error term; no caller comes near them, so such lines are refused
@@ -30,11 +46,9 @@ void gline(int x0, int y0, int x1, int y1) {
     glPointSize(1.0);
     glBegin(GL_POINTS);
     if (dx == 0) {
-        const int yend = yhi < 599 ? yhi : 599;
-        for (int y = ylo > 0 ? ylo : 0; y <= yend; ++y) glVertex2i(x0, y);
+        column(x0, ylo, yhi);
     } else if (dy == 0) {
-        const int xend = xhi < 799 ? xhi : 799;
-        for (int x = xlo > 0 ? xlo : 0; x <= xend; ++x) glVertex2i(x, y0);
+        across(y0, xlo, xhi);
     } else if (dx > dy) {
         const bool first = x0 <= x1; // start at the smaller x
         const int sy = first ? y0 : y1, ey = first ? y1 : y0;
