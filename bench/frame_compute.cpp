@@ -1,0 +1,68 @@
+// The program's own work per frame, with OpenGL and GLUT replaced by functions that do nothing.
+#include "app/app.h"
+#include "model/model.h"
+#include "plot/plot.h"
+#include "settings.h"
+#include <benchmark/benchmark.h>
+
+using benchmark::Counter;
+
+// Per-item time of a benchmark whose every iteration does n items.
+static Counter per(double n) { return Counter(n, Counter::kIsIterationInvariantRate | Counter::kInvert); }
+
+static void frame(benchmark::State &st) {
+    settings(0.1, static_cast<int>(st.range(0)));
+    for (auto _ : st) display();
+}
+
+// Every mass fraction the keys can reach, one frame each.
+static void sweep(benchmark::State &st) {
+    settings(0.1, static_cast<int>(st.range(0)));
+    for (auto _ : st)
+        for (int k = 1; k <= 500; ++k) {
+            f = fraction(k);
+            display();
+        }
+    st.counters["per_frame"] = per(500);
+}
+
+static void tracer(benchmark::State &st) {
+    settings(0.1, static_cast<int>(st.range(0)));
+    model_update();
+    setlevel();
+    for (auto _ : st) drwcont();
+}
+
+static void plot(benchmark::State &st) {
+    settings(0.1, static_cast<int>(st.range(0)));
+    model_update();
+    for (auto _ : st) contour();
+}
+
+// The tracer's grid of samples, without the tracer.
+static void potential(benchmark::State &st) {
+    settings(0.1, 1);
+    model_update();
+    const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
+    for (auto _ : st)
+        for (int j = 0; j <= 120; ++j)
+            for (int i = 0; i <= 240; ++i) benchmark::DoNotOptimize(pot(i * dx + xmin, j * dy));
+    st.counters["per_pot"] = per(121 * 241);
+}
+
+#define MEDIAN Repetitions(10)->ReportAggregatesOnly(true)->UseRealTime()->MinTime(0.2)
+BENCHMARK(frame)->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MEDIAN;
+BENCHMARK(sweep)
+    ->ArgName("cont")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(tracer)->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MEDIAN;
+BENCHMARK(plot)->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MEDIAN;
+BENCHMARK(potential)->Unit(benchmark::kMicrosecond)->MEDIAN;
+
+BENCHMARK_MAIN();
