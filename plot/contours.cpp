@@ -51,21 +51,33 @@ static void cell(double a, double b, double c, double d, double xi, double xr, d
     }
 }
 
+// Level h in a cell with corner samples a (lower left), b (upper left), c (lower right), d (upper right):
+// its colour, set whether anything is drawn or not, then its segments.
+static void step(int h, double a, double b, double c, double d, double xi, double xr, double yj, double yt,
+                 double dx, double dy) {
+    setcolor(static_cast<int>(cl[h]));
+    const double v = fl[h];
+    cell(a - v, b - v, c - v, d - v, xi, xr, yj, yt, dx, dy);
+}
+
 void cellstep(int j, int i, int h, double dx, double dy) {
     const double xi = i * dx + xmin, xr = xi + dx; // x_i + dx, not (i + 1) * dx + xmin
-    setcolor(static_cast<int>(cl[h]));             // every level of every cell, drawn or not
-    const double v = fl[h];
-    cell(ff[j][i] - v, ff[j + 1][i] - v, ff[j][i + 1] - v, ff[j + 1][i + 1] - v, xi, xr, j * dy, (j + 1) * dy,
-         dx, dy);
+    step(h, ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy);
 }
 
 int drwcont() {
     const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
     sample(0, 0.0, dx);
     for (int j = 0; j < 120; ++j) {
-        sample(j + 1, (j + 1) * dy, dx); // each row once, just before the cells below it
-        for (int i = 0; i < 240; ++i)
-            for (int h = 0; h < level; ++h) cellstep(j, i, h, dx, dy);
+        const double yj = j * dy, yt = (j + 1) * dy;
+        sample(j + 1, yt, dx); // each row once, just before the cells below it
+        const double *lo = ff[j], *hi = ff[j + 1];
+        for (int i = 0; i < 240; ++i) {
+            // cellstep's work, with what does not depend on the level done once per cell instead of per level
+            const double xi = i * dx + xmin, xr = xi + dx;
+            const double a = lo[i], b = hi[i], c = lo[i + 1], d = hi[i + 1];
+            for (int h = 0; h < level; ++h) step(h, a, b, c, d, xi, xr, yj, yt, dx, dy);
+        }
     }
     return 0;
 }

@@ -3,17 +3,22 @@
 #include <GL/freeglut.h>
 #include <cstring>
 
-static const double palette[16][3] = {
+static constexpr double palette[16][3] = {
     {1.0, 0.2, 0.2}, {0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 1.0, 0.0},
     {0.0, 1.0, 0.0}, {0.0, 0.0, 0.6}, {0.0, 0.0, 0.8}, {0.0, 0.1, 1.0}, {0.0, 0.4, 1.0}, {0.0, 0.7, 1.0},
     {0.0, 0.9, 0.0}, {0.6, 1.0, 0.0}, {1.0, 1.0, 0.3}, {1.0, 1.0, 1.0},
 };
 
-void setcolor(int index) {
-    const unsigned k = static_cast<unsigned>(index) > 15 ? 1 : static_cast<unsigned>(index); // 1 is green
-    glColor4f(static_cast<float>(palette[k][0]), static_cast<float>(palette[k][1]),
-              static_cast<float>(palette[k][2]), 1.0f);
+// The table in OpenGL's single precision, each component rounded as a cast at run time rounds it.
+static constexpr std::array<std::array<float, 3>, 16> singles() {
+    std::array<std::array<float, 3>, 16> s{};
+    for (int k = 0; k < 16; ++k)
+        for (int c = 0; c < 3; ++c) s[k][c] = static_cast<float>(palette[k][c]);
+    return s;
 }
+
+// Converted by the compiler, so setcolor, called for every cell and level, only looks the colour up.
+constexpr std::array<std::array<float, 3>, 16> glpalette = singles();
 
 void render_string(int x, int y, const char *text) {
     glRasterPos2i(x, y); // the colour in force now is the text's colour
