@@ -4,6 +4,7 @@
 #include "app/plotstate.h"
 #include "model/model.h"
 #include "raster/raster.h"
+#include <algorithm>
 
 // Only pixels well inside int range pass, so the mirror row and gline's spans cannot overflow.
 static bool mappable(double p) { return p > -1e9 && p < 1e9; }
@@ -65,6 +66,22 @@ void cellstep(int j, int i, int h, double dx, double dy) {
     step(h, ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy);
 }
 
+// Every level in one cell, in table order. Corners at or below -1 (in practice all of them: the potential
+// never exceeds -1.375) differ from any level by 2^-53 or more, so a level outside their range makes the
+// three products of cell positive and draws nothing; that is known here without forming them.
+static void levels(double a, double b, double c, double d, double xi, double xr, double yj, double yt,
+                   double dx, double dy) {
+    const bool bounded = a <= -1 && b <= -1 && c <= -1 && d <= -1; // false for NaN too
+    const double lowest = std::min(std::min(a, b), std::min(c, d));
+    const double highest = std::max(std::max(a, b), std::max(c, d));
+    for (int h = 0; h < level; ++h) {
+        if (bounded && (fl[h] < lowest || fl[h] > highest))
+            setcolor(static_cast<int>(cl[h])); // drawn or not, every level of every cell sets its colour
+        else
+            step(h, a, b, c, d, xi, xr, yj, yt, dx, dy);
+    }
+}
+
 int drwcont() {
     const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
     sample(0, 0.0, dx);
@@ -75,8 +92,7 @@ int drwcont() {
         for (int i = 0; i < 240; ++i) {
             // cellstep's work, with what does not depend on the level done once per cell instead of per level
             const double xi = i * dx + xmin, xr = xi + dx;
-            const double a = lo[i], b = hi[i], c = lo[i + 1], d = hi[i + 1];
-            for (int h = 0; h < level; ++h) step(h, a, b, c, d, xi, xr, yj, yt, dx, dy);
+            levels(lo[i], hi[i], lo[i + 1], hi[i + 1], xi, xr, yj, yt, dx, dy);
         }
     }
     return 0;
