@@ -17,14 +17,12 @@ static void plot_recorded(benchmark::State &st) {
     st.counters["calls"] = static_cast<double>(rec::calls.size());
 }
 
-BENCHMARK(plot_recorded)
-    ->ArgName("cont")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->MinTime(0.2);
+// Both views: the normal contours (cont 1) and the Lagrangian points (cont 2).
+static void views(benchmark::internal::Benchmark *b) {
+    b->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+}
+
+// Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
+BENCHMARK(plot_recorded)->Apply(views)->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2);
 
 BENCHMARK_MAIN();

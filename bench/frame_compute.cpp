@@ -50,19 +50,18 @@ static void potential(benchmark::State &st) {
     st.counters["per_pot"] = per(121 * 241);
 }
 
-#define MEDIAN Repetitions(10)->ReportAggregatesOnly(true)->UseRealTime()->MinTime(0.2)
-BENCHMARK(frame)->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MEDIAN;
-BENCHMARK(sweep)
-    ->ArgName("cont")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(tracer)->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MEDIAN;
-BENCHMARK(plot)->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MEDIAN;
-BENCHMARK(potential)->Unit(benchmark::kMicrosecond)->MEDIAN;
+// Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
+static void median(benchmark::internal::Benchmark *b) {
+    b->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2)->Unit(benchmark::kMillisecond);
+}
+
+// Both views: the normal contours (cont 1) and the Lagrangian points (cont 2).
+static void views(benchmark::internal::Benchmark *b) { median(b->ArgName("cont")->Arg(1)->Arg(2)); }
+
+BENCHMARK(frame)->Apply(views);
+BENCHMARK(sweep)->Apply(views)->Repetitions(5)->Iterations(1);
+BENCHMARK(tracer)->Apply(views);
+BENCHMARK(plot)->Apply(views);
+BENCHMARK(potential)->Apply(median)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -97,27 +97,21 @@ static void sweep(benchmark::State &st) {
     st.counters["max_ms"] = ms.back();
 }
 
-BENCHMARK(frame)
-    ->ArgName("cont")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(60)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-BENCHMARK(sweep)
-    ->ArgName("cont")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+// Both views: the normal contours (cont 1) and the Lagrangian points (cont 2).
+static void views(benchmark::internal::Benchmark *b) {
+    b->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}
+
+// Sixty single frames each, reported as mean, median and spread; the figures to quote are the medians.
+// Wall-clock time, as the rasterising is done by the driver's own threads.
+BENCHMARK(frame)->Apply(views)->Repetitions(60)->ReportAggregatesOnly(true);
+BENCHMARK(sweep)->Apply(views);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     const char *d = std::getenv("DISPLAY");
     if (d == nullptr || *d == '\0') start_xserver();
+    settings(0.1, 1); // as main has it before its first GLUT call
     open_window(&argc, argv);
     benchmark::AddCustomContext("GL_RENDERER", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     benchmark::RunSpecifiedBenchmarks();

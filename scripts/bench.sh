@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every benchmark, printing the medians: compute-only frames
+# (do-nothing OpenGL), the plot into the test recorder, and frames in a real 800 x 600 window (on a private
+# Xvfb when no DISPLAY is set). Extra arguments go to each benchmark program, e.g. --benchmark_filter=frame.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/deps.sh"
+bash "$top/scripts/build.sh" >/dev/null
+cd "$top/build/bench"
+for b in frame_compute contour_record frame_window; do
+    echo "== $b"
+    # the aggregates and the sweeps' own medians; the library's note about its own build type is dropped
+    ./"$b" "$@" 2>&1 | grep -v 'Library was built as DEBUG' |
+        grep -E '^(Run on|Load Average|GL_RENDERER)|_median|sweep/.*median_ms|^-|^Benchmark' | uniq
+done
