@@ -6,3 +6,4 @@ bash "$top/scripts/deps.sh"
 bash "$top/scripts/build.sh"
 cd "$top/build"
 ctest --output-on-failure --timeout 600 -j2
+bash "$top/scripts/sanitize.sh"
