@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (unit, real-window and the checks) through ctest.
+# Installs what is missing, builds, and runs every test through ctest: the unit tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer and the fuzz targets first, then the unit, real-window, package and lint
+# tests of the normal build, whose summary closes the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh"
 bash "$top/scripts/build.sh"
+bash "$top/scripts/sanitize.sh"
 cd "$top/build"
 ctest --output-on-failure --timeout 600 -j2
-bash "$top/scripts/sanitize.sh"
