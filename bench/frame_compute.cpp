@@ -50,18 +50,20 @@ static void potential(benchmark::State &st) {
     st.counters["per_pot"] = per(121 * 241);
 }
 
-// Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
-static void median(benchmark::internal::Benchmark *b) {
-    b->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2)->Unit(benchmark::kMillisecond);
+// Both views: the normal contours (cont 1) and the Lagrangian points (cont 2).
+static void views(benchmark::internal::Benchmark *b) {
+    b->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }
 
-// Both views: the normal contours (cont 1) and the Lagrangian points (cont 2).
-static void views(benchmark::internal::Benchmark *b) { median(b->ArgName("cont")->Arg(1)->Arg(2)); }
+// Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
+static void median(benchmark::internal::Benchmark *b) {
+    b->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2);
+}
 
-BENCHMARK(frame)->Apply(views);
-BENCHMARK(sweep)->Apply(views)->Repetitions(5)->Iterations(1);
-BENCHMARK(tracer)->Apply(views);
-BENCHMARK(plot)->Apply(views);
+BENCHMARK(frame)->Apply(views)->Apply(median);
+BENCHMARK(sweep)->Apply(views)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(tracer)->Apply(views)->Apply(median);
+BENCHMARK(plot)->Apply(views)->Apply(median);
 BENCHMARK(potential)->Apply(median)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
