@@ -5,11 +5,12 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh"
-bash "$top/scripts/build.sh" >/dev/null
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target frame_compute contour_record frame_window >/dev/null
 cd "$top/build/bench"
 for b in frame_compute contour_record frame_window; do
     echo "== $b"
     # the aggregates and the sweeps' own medians; the library's note about its own build type is dropped
-    ./"$b" "$@" 2>&1 | grep -v 'Library was built as DEBUG' |
-        grep -E '^(Run on|Load Average|GL_RENDERER)|_median|sweep/.*median_ms|^-|^Benchmark' | uniq
+    ./"$b" "$@" 2>&1 | { grep -v 'Library was built as DEBUG' || true; } |
+        { grep -E '^(Run on|Load Average|GL_RENDERER)|_median|sweep/.*median_ms|^-|^Benchmark' || true; } | uniq
 done
