@@ -52,33 +52,30 @@ static void cell(double a, double b, double c, double d, double xi, double xr, d
     }
 }
 
-// Level h in a cell with corner samples a (lower left), b (upper left), c (lower right), d (upper right):
-// its colour, set whether anything is drawn or not, then its segments.
-static void step(int h, double a, double b, double c, double d, double xi, double xr, double yj, double yt,
-                 double dx, double dy) {
-    setcolor(static_cast<int>(cl[h]));
+// Level h in a cell with corner samples a (lower left), b (upper left), c (lower right), d (upper right).
+static void trace(int h, double a, double b, double c, double d, double xi, double xr, double yj, double yt,
+                  double dx, double dy) {
     const double v = fl[h];
     cell(a - v, b - v, c - v, d - v, xi, xr, yj, yt, dx, dy);
 }
 
 void cellstep(int j, int i, int h, double dx, double dy) {
     const double xi = i * dx + xmin, xr = xi + dx; // x_i + dx, not (i + 1) * dx + xmin
-    step(h, ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy);
+    setcolor(static_cast<int>(cl[h]));             // every level of every cell, drawn or not
+    trace(h, ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy);
 }
 
-// Every level in one cell, in table order. Corners at or below -1 (in practice all of them: the potential
-// never exceeds -1.375) differ from any level by 2^-53 or more, so a level outside their range makes the
-// three products of cell positive and draws nothing; that is known here without forming them.
+// Every level in one cell, in table order, as cellstep draws it. Corners at or below -1 (in practice all of
+// them: the potential never exceeds -1.375) differ from any level by 2^-53 or more, so a level outside their
+// range makes the three products of cell positive and draws nothing; that is known here without them.
 static void levels(double a, double b, double c, double d, double xi, double xr, double yj, double yt,
                    double dx, double dy) {
     const bool bounded = a <= -1 && b <= -1 && c <= -1 && d <= -1; // false for NaN too
     const double lowest = std::min(std::min(a, b), std::min(c, d));
     const double highest = std::max(std::max(a, b), std::max(c, d));
     for (int h = 0; h < level; ++h) {
-        if (bounded && (fl[h] < lowest || fl[h] > highest))
-            setcolor(static_cast<int>(cl[h])); // drawn or not, every level of every cell sets its colour
-        else
-            step(h, a, b, c, d, xi, xr, yj, yt, dx, dy);
+        setcolor(static_cast<int>(cl[h])); // every level of every cell, drawn or not
+        if (!(bounded && (fl[h] < lowest || fl[h] > highest))) trace(h, a, b, c, d, xi, xr, yj, yt, dx, dy);
     }
 }
 
