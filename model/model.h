@@ -1,8 +1,6 @@
 // The two-mass model: effective potential, Lagrangian points and the contour level table.
 #pragma once
-
-// Effective potential at (x, y) for the current f, xa, xb and eps; softened, so finite everywhere.
-double pot(double x, double y);
+#include "model/potential.h"
 
 // Newton's method for the zero of the axial force near x0; out gets every estimate, the last one stays.
 void lpoint(double x0, double &out);
