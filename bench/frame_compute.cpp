@@ -39,7 +39,7 @@ static void plot(benchmark::State &st) {
     for (auto _ : st) contour();
 }
 
-// The tracer's grid of samples, without the tracer.
+// One call of pot after another over the tracer's grid.
 static void potential(benchmark::State &st) {
     settings(0.1, 1);
     model_update();
@@ -55,6 +55,15 @@ static void views(benchmark::internal::Benchmark *b) {
     b->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }
 
+// The tracer with no levels: only its 121 x 241 samples of the potential, taken as a frame takes them.
+static void sampling(benchmark::State &st) {
+    settings(0.1, 1);
+    model_update();
+    level = 0;
+    for (auto _ : st) drwcont();
+    st.counters["per_pot"] = per(121 * 241);
+}
+
 // Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
 static void median(benchmark::internal::Benchmark *b) {
     b->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2);
@@ -65,5 +74,6 @@ BENCHMARK(sweep)->Apply(views)->Iterations(1)->Repetitions(5)->ReportAggregatesO
 BENCHMARK(tracer)->Apply(views)->Apply(median);
 BENCHMARK(plot)->Apply(views)->Apply(median);
 BENCHMARK(potential)->Apply(median)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sampling)->Apply(median)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
