@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +29,7 @@ static void start_xserver() {
     if (pipe(fd) != 0) std::exit(1);
     xserver = fork();
     if (xserver == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // goes with the benchmark however that ends
         close(fd[0]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1), dup2(quiet, 2);
