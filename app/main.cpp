@@ -2,7 +2,7 @@
 #include "app/app.h"
 #include "app/plotstate.h"
 #include "raster/raster.h"
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The 16-colour palette and text in GLUT's 9 x 15 bitmap font.
 #include "raster/raster.h"
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <cstring>
 
 static constexpr double palette[16][3] = {

@@ -4,7 +4,7 @@
 #include "gl_recorder.h"
 #include "model/model.h"
 #include "test_state.h"
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 static bool redrawn() { return rec::ops() == "R"; }

@@ -1,5 +1,5 @@
 // Do-nothing OpenGL and GLUT, linked in their place to time or count what the program itself does.
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <GL/gl.h>
 
 void *glutBitmap9By15;

@@ -1,6 +1,6 @@
 // Records the program's OpenGL and GLUT calls in place of the real libraries (linked instead of them).
 #include "gl_recorder.h"
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <GL/gl.h>
 
 void *glutBitmap9By15; // GLUT_BITMAP_9_BY_15 is this variable's address

@@ -2,7 +2,7 @@
 #include "raster/raster.h"
 #include "gl_recorder.h"
 #include "test_state.h"
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Draws every printable character of GLUT's 9 x 15 bitmap font in a real window and prints, for each, the
 // pixels it lit relative to its raster position; the real-window tests read texts off the screen with them.
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

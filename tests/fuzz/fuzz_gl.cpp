@@ -1,7 +1,7 @@
 // Defines the OpenGL/GLUT calls the rasterisers and the palette make, recording only what the fuzz targets
 // check; linked in place of the real libraries.
 #include "fuzz_gl.h"
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <GL/gl.h>
 
 void *glutBitmap9By15; // GLUT_BITMAP_9_BY_15 is this variable's address

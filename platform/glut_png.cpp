@@ -1,0 +1,114 @@
+// GLUT for the picture without a display: no window and no event loop. The main loop shapes the canvas to
+// the window size (800 x 600, or GLUT's -geometry), draws the first frame, plays the keys named in
+// TIDALSCOPE_KEYS (e.g. "2 Right*400"), draws again if they asked for it, writes the frame as a PNG to
+// TIDALSCOPE_PNG (tidalscope.png by default) and ends the process.
+#include "platform/canvas.h"
+#include "platform/png.h"
+#include <GL/glut.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static int winw = 300, winh = 300; // GLUT's own default size
+static bool geometry_given;
+static bool posted;
+static void (*displayfn)();
+static void (*reshapefn)(int, int);
+static void (*keyfn)(unsigned char, int, int);
+static void (*specialfn)(int, int, int);
+
+// What the picture depends on is kept; nothing is shown, so there is nothing else to do.
+void canvas_present() {}
+
+[[noreturn]] static void fail(const char *what, const char *arg) {
+    std::fprintf(stderr, "tidalscope: %s '%s'\n", what, arg);
+    std::exit(1);
+}
+
+// WxH optionally followed by a signed position (+X+Y); the position has no meaning for a picture.
+static void geometry(const char *g) {
+    int w = 0, h = 0, n = 0;
+    if (std::sscanf(g, "%dx%d%n", &w, &h, &n) != 2 || w < 1 || h < 1 || w > pngmax || h > pngmax)
+        fail("-geometry needs WIDTHxHEIGHT (1 to 4096), not", g);
+    int x = 0, y = 0, m = 0;
+    if (g[n] != '\0' && (std::sscanf(g + n, "%*[+-]%d%*[+-]%d%n", &x, &y, &m) != 2 || g[n + m] != '\0'))
+        fail("-geometry has a malformed position in", g);
+    winw = w, winh = h, geometry_given = true;
+}
+
+void glutInitWindowPosition(int, int) {}
+void glutInitWindowSize(int w, int h) {
+    if (!geometry_given) winw = w, winh = h;
+}
+
+// GLUT's own options; any other argument is left alone, as GLUT leaves it.
+void glutInit(int *argc, char **argv) {
+    for (int k = 1; k < *argc; ++k) {
+        const char *a = argv[k];
+        const bool valued = !std::strcmp(a, "-geometry") || !std::strcmp(a, "-display");
+        if (valued && k + 1 >= *argc) fail("missing value after", a);
+        if (!std::strcmp(a, "-geometry")) geometry(argv[k + 1]);
+        k += valued;
+    }
+}
+
+void glutInitDisplayMode(unsigned int) {}
+int glutCreateWindow(const char *) { return 1; }
+void glutDisplayFunc(void (*fn)()) { displayfn = fn; }
+void glutReshapeFunc(void (*fn)(int, int)) { reshapefn = fn; }
+void glutKeyboardFunc(void (*fn)(unsigned char, int, int)) { keyfn = fn; }
+void glutSpecialFunc(void (*fn)(int, int, int)) { specialfn = fn; }
+void glutPostRedisplay() { posted = true; }
+
+// A key by its X name: the arrows, Home, End, F1 to F12 and Escape, or any single character.
+static bool lookup(const char *name, int &code, bool &isspecial) {
+    static const struct {
+        const char *name;
+        int code;
+    } named[] = {
+        {"Left", GLUT_KEY_LEFT}, {"Right", GLUT_KEY_RIGHT}, {"Up", GLUT_KEY_UP}, {"Down", GLUT_KEY_DOWN},
+        {"Home", GLUT_KEY_HOME}, {"End", GLUT_KEY_END},     {"F1", GLUT_KEY_F1}, {"F2", GLUT_KEY_F2},
+        {"F3", GLUT_KEY_F3},     {"F4", GLUT_KEY_F4},       {"F5", GLUT_KEY_F5}, {"F6", GLUT_KEY_F6},
+        {"F7", GLUT_KEY_F7},     {"F8", GLUT_KEY_F8},       {"F9", GLUT_KEY_F9}, {"F10", GLUT_KEY_F10},
+        {"F11", GLUT_KEY_F11},   {"F12", GLUT_KEY_F12},     {"Escape", 27}};
+    for (const auto &k : named)
+        if (!std::strcmp(k.name, name)) return code = k.code, isspecial = k.code != 27, true; // 27: Escape
+    if (name[0] == '\0' || name[1] != '\0') return false;
+    return code = static_cast<unsigned char>(name[0]), isspecial = false, true;
+}
+
+// Keys separated by blanks, each a name with an optional *COUNT, pressed in order as GLUT would deliver them.
+static void play(const char *list) {
+    char key[32];
+    for (const char *p = list;;) {
+        p += std::strspn(p, " ");
+        if (!*p) return;
+        const size_t len = std::strcspn(p, " ");
+        std::snprintf(key, sizeof key, "%.*s", static_cast<int>(len), p);
+        p += len;
+        long count = 1;
+        if (char *star = std::strchr(key, '*')) {
+            char *end = nullptr;
+            *star = '\0', count = std::strtol(star + 1, &end, 10);
+            if (end == star + 1 || *end || count < 1 || count > 100000)
+                fail("TIDALSCOPE_KEYS: a count must be 1 to 100000, after", key);
+        }
+        int code = 0;
+        bool isspecial = false;
+        if (len >= sizeof key || !lookup(key, code, isspecial)) fail("TIDALSCOPE_KEYS: unknown key", key);
+        for (long n = 0; n < count; ++n)
+            isspecial ? specialfn(code, 0, 0) : keyfn(static_cast<unsigned char>(code), 0, 0);
+    }
+}
+
+void glutMainLoop() {
+    reshapefn(winw, winh); // GLUT shapes the window before its first frame
+    displayfn();
+    posted = false;
+    if (const char *list = std::getenv("TIDALSCOPE_KEYS")) play(list);
+    if (posted) displayfn(); // any number of requests make one frame
+    const char *out = std::getenv("TIDALSCOPE_PNG");
+    if (!out || !*out) out = "tidalscope.png";
+    if (!write_png(out, winw, winh)) fail("cannot write the picture to", out);
+    std::exit(0);
+}
