@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # package.sh BUILD_DIR: builds the Debian package from BUILD_DIR in a temporary folder, unpacks it and checks
 # what it holds: the control fields, the program (it must start and load its libraries), the desktop entry,
-# the icon, the manual page, the copyright and changelog, and that lintian reports no error.
+# the AppStream metadata, the icon, the manual page, the copyright and changelog, and that lintian reports
+# no error or warning.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -31,7 +32,9 @@ root=$tmp/root
 dpkg -x "$deb" "$root"
 bin=$root/usr/bin/tidalscope
 doc=$root/usr/share/doc/tidalscope
-desktop=$root/usr/share/applications/tidalscope.desktop
+appid=org.tidalscope.tidalscope
+desktop=$root/usr/share/applications/$appid.desktop
+metainfo=$root/usr/share/metainfo/$appid.metainfo.xml
 icon=$root/usr/share/icons/hicolor/scalable/apps/tidalscope.svg
 man=$root/usr/share/man/man1/tidalscope.1.gz
 
@@ -49,15 +52,33 @@ else
     bad "usr/bin/tidalscope missing or not executable"
 fi
 
-# The desktop entry must validate (hints allowed) and name the installed program and icon.
+# The desktop entry must validate without a single message, not even a hint (one main category only, so
+# menus list it once), and name the installed program and icon.
 if [ -f "$desktop" ]; then
     desktop-file-validate "$desktop" >"$tmp/desktop.log" 2>&1 || bad "desktop-file-validate failed"
-    if grep -Ei 'error|warning' "$tmp/desktop.log"; then bad "desktop entry has errors or warnings"; fi
+    [ ! -s "$tmp/desktop.log" ] || bad "desktop entry: $(cat "$tmp/desktop.log")"
     for kv in Exec=tidalscope Icon=tidalscope Terminal=false Type=Application; do
         grep -qx "$kv" "$desktop" || bad "desktop entry lacks $kv"
     done
 else
-    bad "usr/share/applications/tidalscope.desktop missing"
+    bad "usr/share/applications/$appid.desktop missing"
+fi
+
+# The AppStream metadata must validate without errors, warnings or notes, offline; only pedantic remarks
+# (P:) pass. validate-tree checks it together with the desktop entry it launches.
+if [ -f "$metainfo" ]; then
+    as() { appstreamcli "$@" --no-net --pedantic --no-color >>"$tmp/appstream.log" 2>&1; }
+    as validate "$metainfo" || bad "appstreamcli validate failed"
+    as validate-tree "$root" || bad "appstreamcli validate-tree failed"
+    if grep -E '^ *[EWI]:' "$tmp/appstream.log"; then bad "AppStream metadata: errors, warnings or notes"; fi
+    id=$(xmllint --xpath 'string(/component/id)' "$metainfo")
+    [ "$id" = $appid ] || bad "metainfo id is '$id'"
+    launch=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")
+    [ "$launch" = $appid.desktop ] || bad "metainfo launches '$launch'"
+    release=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")
+    [ "$release" = "$(field Version)" ] || bad "metainfo's newest release is $release, the package $(field Version)"
+else
+    bad "usr/share/metainfo/$appid.metainfo.xml missing"
 fi
 
 # The icon must be well-formed XML whose root is an SVG element.
@@ -93,7 +114,7 @@ if command -v lintian >/dev/null; then
     lintian --allow-root --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
     echo "lintian:"
     sed 's/^/  /' "$tmp/lintian.log"
-    if grep -q '^E:' "$tmp/lintian.log"; then bad "lintian reports errors"; fi
+    if grep -q '^[EW]:' "$tmp/lintian.log"; then bad "lintian reports errors or warnings"; fi
 else
     echo "lintian is not installed; skipped"
 fi

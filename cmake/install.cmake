@@ -1,9 +1,11 @@
-# Installation and the Debian package: the program with its desktop entry, icon, manual page, copyright
-# and changelog; `cpack -G DEB` in the build folder makes tidalscope_<version>_<arch>.deb.
+# Installation and the Debian package: the program with its desktop entry, AppStream metadata, icon, manual
+# page, copyright and changelog; `cpack -G DEB` in the build folder makes tidalscope_<version>_<arch>.deb.
 include(GNUInstallDirs)
 
 set(pkgsrc ${PROJECT_SOURCE_DIR}/packaging)
 set(pkgbin ${PROJECT_BINARY_DIR}/packaging)
+# software centres match the metadata to its desktop entry by this id
+set(appid org.tidalscope.tidalscope)
 
 # Debian keeps manual pages and changelogs gzipped at full compression and without a time stamp (-9n),
 # so the same sources always give the same package.
@@ -17,10 +19,13 @@ foreach(name tidalscope.1 changelog)
     VERBATIM)
   list(APPEND gzipped ${pkgbin}/${name}.gz)
 endforeach()
-add_custom_target(packaging_gz ALL DEPENDS ${gzipped})
+add_custom_target(packaging_gz DEPENDS ${gzipped})
+# built with the program, so `cmake --install` works after `cmake --build --target tidalscope` alone
+add_dependencies(tidalscope packaging_gz)
 
 install(TARGETS tidalscope RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${pkgsrc}/tidalscope.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${pkgsrc}/${appid}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${pkgsrc}/${appid}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${pkgsrc}/tidalscope.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${pkgbin}/tidalscope.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${pkgsrc}/copyright ${pkgbin}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
