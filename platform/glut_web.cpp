@@ -1,0 +1,127 @@
+// GLUT for the browser: the calls the program makes, over the page's events. Keys come from keydown on the
+// canvas #tidalscope, redisplays are drawn in the next animation frame, and glFlush copies the software
+// canvas onto the page. One window of fixed size; no mouse, timer, idle or menu callbacks, no window title.
+#include "platform/canvas.h"
+#include <GL/glut.h>
+#include <cstdlib>
+#include <cstring>
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+static const char *const target = "#tidalscope";
+static int winw = 300, winh = 300; // GLUT's own default size
+static long frame;                 // the animation frame asked for, 0 if none
+static void (*displayfn)();
+static void (*reshapefn)(int, int);
+static void (*keyfn)(unsigned char, int, int);
+static void (*specialfn)(int, int, int);
+
+// One copy of the whole canvas onto the page.
+EM_JS(void, put_canvas, (const uint8_t *rgba, int w, int h), {
+    const c = document.querySelector('#tidalscope');
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+    c.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
+});
+
+void canvas_present() { put_canvas(&canvas[0][0][0], canvasw, canvash); }
+
+static EM_BOOL drawframe(double, void *) {
+    frame = 0;
+    displayfn();
+    return EM_FALSE;
+}
+
+// Any number of requests between two animation frames make one redraw, as GLUT coalesces them.
+void glutPostRedisplay() {
+    if (frame == 0) frame = emscripten_request_animation_frame(drawframe, nullptr);
+}
+
+// The browser's named keys that GLUT knows: the special keys, and the control characters it hands to the
+// keyboard callback. Tab is left to the page, so the keyboard can still move on to the buttons.
+struct namedkey {
+    const char *key;
+    int code;
+    bool isspecial;
+};
+// clang-format off
+static const namedkey named[] = {
+    {"ArrowLeft", GLUT_KEY_LEFT, true},   {"ArrowRight", GLUT_KEY_RIGHT, true},
+    {"ArrowUp", GLUT_KEY_UP, true},       {"ArrowDown", GLUT_KEY_DOWN, true},
+    {"PageUp", GLUT_KEY_PAGE_UP, true},   {"PageDown", GLUT_KEY_PAGE_DOWN, true},
+    {"Home", GLUT_KEY_HOME, true},        {"End", GLUT_KEY_END, true},
+    {"Insert", GLUT_KEY_INSERT, true},    {"F1", GLUT_KEY_F1, true},
+    {"F2", GLUT_KEY_F2, true},            {"F3", GLUT_KEY_F3, true},
+    {"F4", GLUT_KEY_F4, true},            {"F5", GLUT_KEY_F5, true},
+    {"F6", GLUT_KEY_F6, true},            {"F7", GLUT_KEY_F7, true},
+    {"F8", GLUT_KEY_F8, true},            {"F9", GLUT_KEY_F9, true},
+    {"F10", GLUT_KEY_F10, true},          {"F11", GLUT_KEY_F11, true},
+    {"F12", GLUT_KEY_F12, true},          {"Escape", 27, false},
+    {"Backspace", 8, false},              {"Enter", 13, false},
+    {"Delete", 127, false}};
+// clang-format on
+
+static const namedkey *lookup(const char *key) {
+    for (const auto &k : named)
+        if (!std::strcmp(k.key, key)) return &k;
+    return nullptr;
+}
+
+// A key that is one character from Latin-1 (one or two bytes of UTF-8): its code; anything longer is a
+// named key or a character GLUT's 8-bit callback cannot carry.
+static bool character(const char *key, int &code) {
+    const auto *u = reinterpret_cast<const unsigned char *>(key);
+    if (u[0] != 0 && u[0] < 0x80 && u[1] == 0) return code = u[0], true;
+    if ((u[0] == 0xc2 || u[0] == 0xc3) && (u[1] & 0xc0) == 0x80 && u[2] == 0)
+        return code = (u[0] & 0x03) << 6 | (u[1] & 0x3f), true;
+    return false;
+}
+
+// Every keydown counts, auto-repeats too, as GLUT delivers them. Keys held with Ctrl, Alt or Meta belong to
+// the browser (copy, tab switching, ...), and so does every key the program is not given.
+static EM_BOOL keydown(int, const EmscriptenKeyboardEvent *e, void *) {
+    if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    const namedkey *k = lookup(e->key);
+    if (k && k->isspecial) {
+        specialfn(k->code, 0, 0);
+        // the function keys keep their browser meaning (reload, full screen); the program ignores them
+        return k->code > GLUT_KEY_F12;
+    }
+    int code = 0;
+    if (k)
+        code = k->code;
+    else if (!character(e->key, code))
+        return EM_FALSE;
+    keyfn(static_cast<unsigned char>(code), 0, 0);
+    return EM_TRUE;
+}
+
+// exit() leaves the page's listener and a requested frame behind; nothing may reach the ended program.
+static void detach() {
+    emscripten_set_keydown_callback(target, nullptr, EM_FALSE, nullptr);
+    if (frame != 0) emscripten_cancel_animation_frame(frame);
+    frame = 0;
+}
+
+void glutInitWindowPosition(int, int) {}
+void glutInitWindowSize(int w, int h) { winw = w, winh = h; }
+void glutInit(int *, char **) {}
+void glutInitDisplayMode(unsigned int) {}
+int glutCreateWindow(const char *) { return 1; }
+void glutDisplayFunc(void (*fn)()) { displayfn = fn; }
+void glutReshapeFunc(void (*fn)(int, int)) { reshapefn = fn; }
+void glutKeyboardFunc(void (*fn)(unsigned char, int, int)) { keyfn = fn; }
+void glutSpecialFunc(void (*fn)(int, int, int)) { specialfn = fn; }
+
+// The window is shaped before its first frame; then main's stack is given up and the program lives on in the
+// page's events until exit().
+void glutMainLoop() {
+    reshapefn(winw, winh);
+    emscripten_set_keydown_callback(target, nullptr, EM_FALSE, keydown);
+    std::atexit(detach);
+    glutPostRedisplay();
+    emscripten_unwind_to_js_event_loop();
+}
+
+// Draws a frame at once, outside the animation frames; the benchmark times it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tidalscope_frame() { displayfn(); }
