@@ -64,9 +64,14 @@ struct State {
     int k = 100, cont = 1, label = 1;
 };
 
-// What the viewer in state s must show in a w x h window: the program's drawing calls for that state,
-// replayed with the real font and the clipping of the real window.
+// What the viewer in state s must show in a w x h window: the reference picture taken from the real window
+// where there is one (reference_name), otherwise the program's drawing calls for that state, replayed with
+// the real font and the clipping of the real window.
 Image picture(const State &s, int w = 800, int h = 600);
+// The reference picture of a state, looked at and committed: start, view2, nolabels, f0.001, f0.500.
+const char *reference_name(const State &s); // nullptr when the state has none
+Image reference(const char *name);
+Image read_png(const std::string &path); // 8-bit RGB; empty on error
 
 struct Text {
     int x, y;
@@ -77,7 +82,7 @@ struct Text {
 Image with_texts(Image base, const std::vector<Text> &texts);
 // Pixels of the rectangle [x0, x1] x [y0, y1] where two pictures differ; the first is described in where.
 long differing(const Image &a, const Image &b, int x0, int y0, int x1, int y1, std::string *where = nullptr);
-// The glyph's lit pixels relative to its raster position, from the real font.
+// The glyph's lit pixels relative to its raster position, as the real font draws them.
 const std::vector<std::pair<int, int>> &glyph(unsigned char c);
 void save_ppm(const Image &img, const std::string &path);
 

@@ -64,3 +64,18 @@ TEST(Start, ResizeKeepsEveryPixelInPlace) {
         EXPECT_TRUE(shows(v, want)) << s[0] << " x " << s[1];
     }
 }
+
+// GLUT reads the command line after the program has asked for its size and position, so -geometry wins.
+TEST(Start, GeometryOptionWins) {
+    Viewer v = launch({"-geometry", "640x480+20+30"});
+    Image want(640, 480);
+    const Image start = reference("start");
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) want.set(x, y, start.at(x, y));
+    EXPECT_TRUE(shows(v, want));
+    const Geometry g = geometry(v.d, v.win);
+    EXPECT_EQ(g.x, 20);
+    EXPECT_EQ(g.y, 30);
+    EXPECT_EQ(g.w, 640);
+    EXPECT_EQ(g.h, 480);
+}
