@@ -11,7 +11,7 @@ cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDALSC
     -DTIDALSCOPE_BENCH=OFF -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
 cmake --build "$top/build-asan" -j"$(nproc)"
 # the package and lint checks run in the main build; here only code runs under the sanitizers
-(cd "$top/build-asan" && ctest --output-on-failure --timeout 600 -j2 -LE "package|lint")
+(cd "$top/build-asan" && ctest --output-on-failure --timeout 600 -j2 -LE "package|lint|script|web")
 
 cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTIDALSCOPE_TESTS=OFF -DTIDALSCOPE_E2E=OFF -DTIDALSCOPE_BENCH=OFF -DTIDALSCOPE_FUZZ=ON \
