@@ -96,9 +96,9 @@ static EM_BOOL keydown(int, const EmscriptenKeyboardEvent *e, void *) {
     return EM_TRUE;
 }
 
-// exit() leaves the page's listener and a requested frame behind; nothing may reach the ended program.
-static void detach() {
-    emscripten_set_keydown_callback(target, nullptr, EM_FALSE, nullptr);
+// exit() takes the key listener off the canvas (the runtime's own duty), but a frame asked for before it
+// would still be drawn: the process ends without another frame.
+static void cancelframe() {
     if (frame != 0) emscripten_cancel_animation_frame(frame);
     frame = 0;
 }
@@ -118,7 +118,7 @@ void glutSpecialFunc(void (*fn)(int, int, int)) { specialfn = fn; }
 void glutMainLoop() {
     reshapefn(winw, winh);
     emscripten_set_keydown_callback(target, nullptr, EM_FALSE, keydown);
-    std::atexit(detach);
+    std::atexit(cancelframe);
     glutPostRedisplay();
     emscripten_unwind_to_js_event_loop();
 }

@@ -1,0 +1,75 @@
+// What the browser tests and the benchmark share: a small static server for the built site, headless Chromium
+// driven through playwright-core, and reading the page's canvas.
+import { createServer } from 'node:http';
+import { existsSync, readFileSync } from 'node:fs';
+import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const top = fileURLToPath(new URL('../..', import.meta.url));
+export const siteDir = process.env.TIDALSCOPE_WEB_SITE || join(top, 'build-web', 'site');
+export const width = 800, height = 600;
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.png': 'image/png',
+};
+
+export function checkSite() {
+  for (const name of ['index.html', 'tidalscope.js', 'tidalscope.wasm'])
+    if (!existsSync(join(siteDir, name)))
+      throw new Error(`${join(siteDir, name)} is missing: build the web edition first (bash scripts/web.sh build)`);
+}
+
+// Serves the site folder on a free port of 127.0.0.1; resolves to { url, close }.
+export function serveSite() {
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = normalize(join(siteDir, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(normalize(siteDir)) || !existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'content-type': types[extname(file)] || 'application/octet-stream' });
+    res.end(readFileSync(file));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    });
+  });
+}
+
+export const launch = () =>
+  chromium.launch({
+    executablePath: process.env.TIDALSCOPE_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+
+// The canvas as RGBA bytes, read the way a page script would (getImageData).
+export async function readCanvas(page) {
+  const b64 = await page.evaluate(() => {
+    const c = document.getElementById('tidalscope');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+// Pixels that differ between two RGBA pictures of the canvas's size, and the box around them.
+export function compare(got, want) {
+  let count = 0, x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (let p = 0; p < width * height; p++) {
+    const i = p * 4;
+    if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2] || got[i + 3] !== want[i + 3]) {
+      const x = p % width, y = (p - x) / width;
+      count++, x0 = Math.min(x0, x), y0 = Math.min(y0, y), x1 = Math.max(x1, x), y1 = Math.max(y1, y);
+    }
+  }
+  return { count, box: count ? `columns ${x0}-${x1}, rows ${y0}-${y1}` : '' };
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

@@ -1,0 +1,193 @@
+// The web edition in headless Chromium, driven by real key presses: in every state the canvas equals the
+// desktop window's picture of that state (the reference pictures) to the pixel, the console shows the key
+// help and nothing else, and quitting ends the program and offers a fresh start.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { checkSite, compare, launch, readCanvas, serveSite, sleep } from './browser.mjs';
+import { readPng } from './png.mjs';
+
+const referenceDir =
+  process.env.TIDALSCOPE_REFERENCE || fileURLToPath(new URL('../e2e/reference', import.meta.url));
+const reference = {};
+for (const name of ['start', 'view2', 'nolabels', 'f0.001', 'f0.500']) {
+  const png = readPng(join(referenceDir, `${name}.png`));
+  assert.equal(`${png.width}x${png.height}`, '800x600', `${name}.png`);
+  reference[name] = png.rgba;
+}
+
+const help = [
+  'Left/Right keys to change mass M2',
+  '[1]: normal contours  [2]: Lagrangian points',
+  '[L]: show/hide labels',
+  'Press ESC key to close the window',
+];
+const deadline = 10000; // ms; a frame takes a few, but a busy machine may be slow to schedule them
+
+let server, browser, page;
+const logs = [], complaints = [];
+
+// Waits until the canvas shows the picture (or, with differ, anything but it), as someone watching would.
+async function expectPicture(name, { differ = false } = {}) {
+  const until = Date.now() + deadline;
+  for (;;) {
+    const { count, box } = compare(await readCanvas(page), reference[name]);
+    if (differ ? count > 0 : count === 0) return;
+    if (Date.now() > until)
+      assert.fail(differ ? `the canvas still shows ${name}` : `${count} pixels differ from ${name} (${box})`);
+    await sleep(20);
+  }
+}
+
+async function press(key, times = 1) {
+  for (let n = 0; n < times; n++) await page.keyboard.press(key);
+}
+
+// Keys that must change nothing, proven processed by an L behind them: the picture that follows is exactly
+// the labels-off picture of the state before, and a second L restores that state.
+async function expectIgnored(keys, name, labelsOff) {
+  for (const key of keys) await press(key);
+  await press('l');
+  if (labelsOff) await expectPicture(labelsOff);
+  else await expectPicture(name, { differ: true });
+  await press('l');
+  await expectPicture(name);
+}
+
+// Two animation frames: anything the program had been asked to draw is on the canvas by then.
+const settle = () =>
+  page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+// Counts the frames put on the canvas while the page shows the program as ended.
+function watchEndedFrames() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.framesWhileEnded = 0;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (!document.getElementById('ended').hidden) window.framesWhileEnded++;
+    return put.apply(this, args);
+  };
+}
+
+// The L just before quitting asks for a frame that is due after the quit key (both go out at once); the
+// desktop program ends before drawing it, and so must this one. Then keys reach nothing.
+async function quitWith(key) {
+  await Promise.all([press('l'), press(key)]);
+  await page.locator('#ended').waitFor({ state: 'visible', timeout: deadline });
+  assert.equal((await page.locator('#ended p').textContent()).trim(), 'Tidalscope has ended.');
+  assert.ok(await page.locator('#restart').isVisible());
+  await page.locator('#tidalscope').focus();
+  await press('2'), await press('ArrowRight');
+  await settle();
+  assert.equal(await page.evaluate(() => window.framesWhileEnded), 0, 'frames drawn after quitting');
+}
+
+async function restart() {
+  await page.locator('#restart').click();
+  await expectPicture('start');
+  await page.locator('#ended').waitFor({ state: 'hidden', timeout: deadline });
+}
+
+before(async () => {
+  checkSite();
+  server = await serveSite();
+  browser = await launch();
+  page = await browser.newPage();
+  await page.addInitScript(watchEndedFrames);
+  page.on('console', (m) => {
+    if (m.type() === 'log') logs.push(m.text());
+    // Chromium's advice on the test's own repeated getImageData is no complaint about the page
+    else if (!m.text().startsWith('Canvas2D: Multiple readback operations')) complaints.push(m.text());
+  });
+  page.on('pageerror', (e) => complaints.push(e.message));
+  await page.goto(server.url);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+describe('the web edition', () => {
+  it('starts with the start picture, the key help in the console and under the canvas, and the focus', async () => {
+    await expectPicture('start');
+    assert.deepEqual(logs, help);
+    assert.equal(await page.locator('#help').textContent(), help.join('\n') + '\n');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
+  });
+
+  it('switches views: 2 gives the Lagrangian points, 1 the start picture again', async () => {
+    await press('2');
+    await expectPicture('view2');
+    await press('1');
+    await expectPicture('start');
+  });
+
+  it('hides and shows the labels with l and L', async () => {
+    await press('l');
+    await expectPicture('nolabels');
+    await press('L');
+    await expectPicture('start');
+  });
+
+  it('ignores Up, Down, F1, Home, 3, space and a', async () => {
+    await expectIgnored(['ArrowUp', 'ArrowDown', 'F1', 'Home', '3', ' ', 'a'], 'start', 'nolabels');
+  });
+
+  it('reaches f = 0.001 with 99 Left presses and refuses a 100th', async () => {
+    await press('ArrowLeft', 99);
+    await expectPicture('f0.001');
+    await expectIgnored(['ArrowLeft'], 'f0.001');
+  });
+
+  it('quits with q, shows the ended page, and starts afresh', async () => {
+    await quitWith('q');
+    await restart();
+    assert.deepEqual(logs, [...help, ...help]);
+  });
+
+  it('reaches f = 0.5 with 400 Right presses and refuses a 401st', async () => {
+    await press('ArrowRight', 400);
+    await expectPicture('f0.500');
+    await expectIgnored(['ArrowRight'], 'f0.500');
+  });
+
+  it('quits with Q and with Escape as well', async () => {
+    await quitWith('Shift+Q');
+    await restart();
+    await quitWith('Escape');
+    await restart();
+  });
+
+  it('sends the keys of the on-screen buttons', async () => {
+    const click = (key) => page.locator(`#touch button[data-key="${key}"]`).click();
+    await click('2');
+    await expectPicture('view2');
+    await click('1');
+    await expectPicture('start');
+    await click('L');
+    await expectPicture('nolabels');
+    await click('L');
+    await expectPicture('start');
+    // one step each way, undone by the opposite arrow key
+    for (const [button, key] of [['ArrowRight', 'ArrowLeft'], ['ArrowLeft', 'ArrowRight']]) {
+      await click(button);
+      await expectPicture('start', { differ: true });
+      await press(key);
+      await expectPicture('start');
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
+  });
+
+  it('counts every auto-repeat of a held arrow key', async () => {
+    await page.keyboard.down('ArrowLeft'); // one press and 98 repeats
+    for (let n = 0; n < 98; n++) await page.keyboard.down('ArrowLeft');
+    await page.keyboard.up('ArrowLeft');
+    await expectPicture('f0.001');
+  });
+
+  it('says nothing else on the console', async () => {
+    assert.deepEqual(logs, [...help, ...help, ...help, ...help]);
+    assert.deepEqual(complaints, []);
+  });
+});
