@@ -42,8 +42,9 @@ class CanvasTest : public ::testing::Test {
 };
 
 TEST_F(CanvasTest, PointsAtEachEdgeAreDrawnAndBeyondDropped) {
-    const int inside[][2] = {{0, 0}, {799, 0}, {0, 599}, {799, 599}, {0, 300}, {799, 300}, {400, 0}, {400, 599}};
-    const int outside[][2] = {{-1, 0},  {800, 0},  {0, -1},    {0, 600},     {-1, 300},
+    const int inside[][2] = {{0, 0},   {799, 0},   {0, 599}, {799, 599},
+                             {0, 300}, {799, 300}, {400, 0}, {400, 599}};
+    const int outside[][2] = {{-1, 0},    {800, 0},  {0, -1},    {0, 600},     {-1, 300},
                               {800, 300}, {400, -1}, {400, 600}, {-100, -100}, {5000, 5000}};
     for (const auto &p : outside) point(p[0], p[1]);
     EXPECT_TRUE(lit().empty()) << "a point beyond the edge reached the canvas";
@@ -67,8 +68,8 @@ TEST_F(CanvasTest, ColourBytesEqualTheWindows) {
     const struct {
         float c;
         int byte;
-    } cases[] = {{0.0f, 0},   {1.0f, 255}, {0.2f, 51},  {0.4f, 102}, {0.6f, 153}, {0.8f, 204},
-                 {0.1f, 26},  {0.7f, 178}, {0.9f, 230}, {0.3f, 76}};
+    } cases[] = {{0.0f, 0},   {1.0f, 255}, {0.2f, 51},  {0.4f, 102}, {0.6f, 153},
+                 {0.8f, 204}, {0.1f, 26},  {0.7f, 178}, {0.9f, 230}, {0.3f, 76}};
     for (const auto &k : cases) {
         EXPECT_EQ(canvas_byte(k.c), k.byte) << k.c;
         glColor4f(k.c, 0, 1 - k.c, 1);
@@ -143,9 +144,9 @@ TEST_F(CanvasTest, TextTakesTheColourInForceAtItsRasterPosition) {
 
 TEST_F(CanvasTest, TextIsCutAtTheWindowsEdge) {
     text(795, 599, "L");
-    EXPECT_EQ(lit(), (std::vector<std::string>{"796,590", "796,591", "796,592", "796,593", "796,594", "796,595",
-                                               "796,596", "796,597", "796,598", "796,599", "797,599", "798,599",
-                                               "799,599"}));
+    EXPECT_EQ(lit(), (std::vector<std::string>{"796,590", "796,591", "796,592", "796,593", "796,594",
+                                               "796,595", "796,596", "796,597", "796,598", "796,599",
+                                               "797,599", "798,599", "799,599"}));
 }
 
 TEST_F(CanvasTest, ARasterPositionOutsideTheWindowDrawsNoText) {
