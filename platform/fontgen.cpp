@@ -23,7 +23,7 @@ static void reshape(int w, int h) {
 // Whether glyph c lit the pixel dx, dy from its raster position (rows counted downward).
 static bool lit(const std::vector<unsigned char> &rgb, int c, int dx, int dy) {
     const int x = cellx(c) + dx, row = height - 1 - (celly(c) + dy); // GL rows count upward
-    return rgb[(row * width + x) * 3] != 0;
+    return rgb[static_cast<size_t>(row * width + x) * 3] != 0;
 }
 
 // The glyph's rows as bits; exits if it lights anything in its cell outside the table's box.
@@ -67,7 +67,7 @@ static void draw() {
         glutBitmapCharacter(GLUT_BITMAP_9_BY_15, c);
     }
     glFinish();
-    std::vector<unsigned char> rgb(width * height * 3);
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_FRONT);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());

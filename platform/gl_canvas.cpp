@@ -46,7 +46,7 @@ void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf) {
 }
 
 void glClear(GLbitfield mask) {
-    if (!(mask & GL_COLOR_BUFFER_BIT)) return;
+    if ((mask & GL_COLOR_BUFFER_BIT) == 0) return;
     for (int y = 0; y < canvash; ++y)
         for (int x = 0; x < canvasw; ++x) put(x, y, clearbytes);
 }
@@ -68,7 +68,7 @@ void glutBitmapCharacter(void *font, int c) {
     if (rvalid)
         for (int r = 0; r < fontrows; ++r)
             for (int k = 0; k < 16; ++k)
-                if (font9x15[c][r] >> k & 1) {
+                if ((font9x15[c][r] >> k & 1) != 0) {
                     const int x = rx + k, y = ry + fonttop + r;
                     if (inwindow(x, y)) put(x, y, textbytes);
                 }

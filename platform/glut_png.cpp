@@ -41,23 +41,31 @@ void glutInitWindowSize(int w, int h) {
     if (!geometry_given) winw = w, winh = h;
 }
 
-// GLUT's own options; any other argument is left alone, as GLUT leaves it.
+static bool is(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
+
+// GLUT's own options are taken out of the command line, as GLUT takes them; the rest is left alone.
 void glutInit(int *argc, char **argv) {
+    int kept = 1;
     for (int k = 1; k < *argc; ++k) {
         const char *a = argv[k];
-        const bool valued = !std::strcmp(a, "-geometry") || !std::strcmp(a, "-display");
+        const bool valued = is(a, "-geometry") || is(a, "-display");
         if (valued && k + 1 >= *argc) fail("missing value after", a);
-        if (!std::strcmp(a, "-geometry")) geometry(argv[k + 1]);
-        k += valued;
+        if (is(a, "-geometry")) geometry(argv[k + 1]);
+        if (valued)
+            ++k;
+        else if (!(is(a, "-direct") || is(a, "-indirect") || is(a, "-iconic") || is(a, "-gldebug") ||
+                   is(a, "-sync")))
+            argv[kept++] = argv[k];
     }
+    *argc = kept;
 }
 
 void glutInitDisplayMode(unsigned int) {}
 int glutCreateWindow(const char *) { return 1; }
-void glutDisplayFunc(void (*fn)()) { displayfn = fn; }
-void glutReshapeFunc(void (*fn)(int, int)) { reshapefn = fn; }
-void glutKeyboardFunc(void (*fn)(unsigned char, int, int)) { keyfn = fn; }
-void glutSpecialFunc(void (*fn)(int, int, int)) { specialfn = fn; }
+void glutDisplayFunc(void (*callback)()) { displayfn = callback; }
+void glutReshapeFunc(void (*callback)(int, int)) { reshapefn = callback; }
+void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { keyfn = callback; }
+void glutSpecialFunc(void (*callback)(int, int, int)) { specialfn = callback; }
 void glutPostRedisplay() { posted = true; }
 
 // A key by its X name: the arrows, Home, End, F1 to F12 and Escape, or any single character.
@@ -72,8 +80,8 @@ static bool lookup(const char *name, int &code, bool &isspecial) {
         {"F7", GLUT_KEY_F7},     {"F8", GLUT_KEY_F8},       {"F9", GLUT_KEY_F9}, {"F10", GLUT_KEY_F10},
         {"F11", GLUT_KEY_F11},   {"F12", GLUT_KEY_F12},     {"Escape", 27}};
     for (const auto &k : named)
-        if (!std::strcmp(k.name, name)) return code = k.code, isspecial = k.code != 27, true; // 27: Escape
-    if (name[0] == '\0' || name[1] != '\0') return false;
+        if (is(k.name, name)) return code = k.code, isspecial = k.code != 27, true; // 27: Escape
+    if (std::strlen(name) != 1) return false;
     return code = static_cast<unsigned char>(name[0]), isspecial = false, true;
 }
 
@@ -82,7 +90,7 @@ static void play(const char *list) {
     char key[32];
     for (const char *p = list;;) {
         p += std::strspn(p, " ");
-        if (!*p) return;
+        if (*p == '\0') return;
         const size_t len = std::strcspn(p, " ");
         std::snprintf(key, sizeof key, "%.*s", static_cast<int>(len), p);
         p += len;
@@ -90,7 +98,7 @@ static void play(const char *list) {
         if (char *star = std::strchr(key, '*')) {
             char *end = nullptr;
             *star = '\0', count = std::strtol(star + 1, &end, 10);
-            if (end == star + 1 || *end || count < 1 || count > 100000)
+            if (end == star + 1 || *end != '\0' || count < 1 || count > 100000)
                 fail("TIDALSCOPE_KEYS: a count must be 1 to 100000, after", key);
         }
         int code = 0;
@@ -108,7 +116,7 @@ void glutMainLoop() {
     if (const char *list = std::getenv("TIDALSCOPE_KEYS")) play(list);
     if (posted) displayfn(); // any number of requests make one frame
     const char *out = std::getenv("TIDALSCOPE_PNG");
-    if (!out || !*out) out = "tidalscope.png";
+    if (out == nullptr || *out == '\0') out = "tidalscope.png";
     if (!write_png(out, winw, winh)) fail("cannot write the picture to", out);
     std::exit(0);
 }

@@ -25,11 +25,11 @@ static bool rows(png_structp png, png_infop info, int w, int h) {
 bool write_png(const char *path, int w, int h) {
     if (w < 1 || h < 1 || w > pngmax || h > pngmax) return false;
     FILE *out = std::fopen(path, "wb");
-    if (!out) return false;
+    if (out == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     bool ok = false;
-    if (info) {
+    if (info != nullptr) {
         png_init_io(png, out);
         ok = rows(png, info, w, h);
     }
