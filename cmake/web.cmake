@@ -1,5 +1,5 @@
 # The web edition: the program compiled to WebAssembly over the software canvas and the browser's GLUT, and
-# the page around it. Everything the site needs ends up in site/ of the build folder, ready for any file server.
+# the page around it. Everything the site needs ends up in site/ of the build folder, for any file server.
 set(site ${PROJECT_BINARY_DIR}/site)
 
 add_executable(tidalscope-web app/main.cpp platform/glut_web.cpp)

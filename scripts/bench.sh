@@ -14,3 +14,9 @@ for b in frame_compute contour_record frame_window; do
     ./"$b" "$@" 2>&1 | { grep -v 'Library was built as DEBUG' || true; } |
         { grep -E '^(Run on|Load Average|GL_RENDERER)|_median|sweep/.*median_ms|^-|^Benchmark' || true; } | uniq
 done
+
+# The web edition's frames, timed inside headless Chromium.
+echo "== web_frames"
+bash "$top/scripts/web.sh" build >/dev/null
+[ -d "$top/node_modules/playwright-core" ] || (cd "$top" && npm ci --no-audit --no-fund >/dev/null)
+node "$top/bench/web_frames.mjs"

@@ -22,6 +22,7 @@ function start() {
   help.textContent = '';
   showEnded(false);
   canvas.focus();
+  // the running program stays reachable from the console (and the benchmark): tidalscope._tidalscope_frame()
   createTidalscope({
     print(line) {
       console.log(line);
@@ -31,7 +32,9 @@ function start() {
       showEnded(true);
       restart.focus();
     },
-  }).catch((err) => {
+  }).then((program) => {
+    window.tidalscope = program;
+  }, (err) => {
     help.textContent = 'Tidalscope could not start: ' + err;
   });
 }

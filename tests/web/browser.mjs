@@ -18,7 +18,7 @@ const types = {
 export function checkSite() {
   for (const name of ['index.html', 'tidalscope.js', 'tidalscope.wasm'])
     if (!existsSync(join(siteDir, name)))
-      throw new Error(`${join(siteDir, name)} is missing: build the web edition first (bash scripts/web.sh build)`);
+      throw new Error(`${join(siteDir, name)} is missing: build the web edition first: bash scripts/web.sh build`);
 }
 
 // Serves the site folder on a free port of 127.0.0.1; resolves to { url, close }.
@@ -43,8 +43,8 @@ export function serveSite() {
 export const launch = () =>
   chromium.launch({
     executablePath: process.env.TIDALSCOPE_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
 
 // The canvas as RGBA bytes, read the way a page script would (getImageData).
@@ -53,7 +53,8 @@ export async function readCanvas(page) {
     const c = document.getElementById('tidalscope');
     const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
-    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    for (let i = 0; i < data.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return btoa(s);
   });
   return Buffer.from(b64, 'base64');
@@ -64,7 +65,7 @@ export function compare(got, want) {
   let count = 0, x0 = width, y0 = height, x1 = -1, y1 = -1;
   for (let p = 0; p < width * height; p++) {
     const i = p * 4;
-    if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2] || got[i + 3] !== want[i + 3]) {
+    if (got.readUInt32BE(i) !== want.readUInt32BE(i)) {
       const x = p % width, y = (p - x) / width;
       count++, x0 = Math.min(x0, x), y0 = Math.min(y0, y), x1 = Math.max(x1, x), y1 = Math.max(y1, y);
     }

@@ -49,7 +49,7 @@ export function decodePng(bytes) {
   const pixels = unfilter(inflateSync(Buffer.concat(data)), height, width * bpp, bpp);
   const rgba = Buffer.alloc(width * height * 4);
   for (let p = 0; p < width * height; p++) {
-    rgba[p * 4] = pixels[p * bpp], rgba[p * 4 + 1] = pixels[p * bpp + 1], rgba[p * 4 + 2] = pixels[p * bpp + 2];
+    for (let k = 0; k < 3; k++) rgba[p * 4 + k] = pixels[p * bpp + k];
     rgba[p * 4 + 3] = bpp === 4 ? pixels[p * bpp + 3] : 255;
   }
   return { width, height, rgba };

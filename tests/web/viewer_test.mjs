@@ -26,7 +26,7 @@ const help = [
 const deadline = 10000; // ms; a frame takes a few, but a busy machine may be slow to schedule them
 
 let server, browser, page;
-const logs = [], complaints = [];
+const logs = [], complaints = [], transfers = [];
 
 // Waits until the canvas shows the picture (or, with differ, anything but it), as someone watching would.
 async function expectPicture(name, { differ = false } = {}) {
@@ -100,6 +100,7 @@ before(async () => {
     else if (!m.text().startsWith('Canvas2D: Multiple readback operations')) complaints.push(m.text());
   });
   page.on('pageerror', (e) => complaints.push(e.message));
+  page.on('response', (r) => transfers.push(r.body().then((b) => [r.url(), b.length])));
   await page.goto(server.url);
 });
 
@@ -109,11 +110,18 @@ after(async () => {
 });
 
 describe('the web edition', () => {
-  it('starts with the start picture, the key help in the console and under the canvas, and the focus', async () => {
+  it('starts with the start picture, the help on the console and the page, and the focus', async () => {
     await expectPicture('start');
     assert.deepEqual(logs, help);
     assert.equal(await page.locator('#help').textContent(), help.join('\n') + '\n');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
+  });
+
+  it('loads at most 150 KB, all from its own server', async () => {
+    const files = await Promise.all(transfers);
+    assert.ok(files.every(([url]) => url.startsWith(server.url)), files.map(([url]) => url).join(' '));
+    const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
+    assert.ok(total <= 150 * 1024, `${total} bytes`);
   });
 
   it('switches views: 2 gives the Lagrangian points, 1 the start picture again', async () => {
