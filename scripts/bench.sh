@@ -4,7 +4,7 @@
 # Xvfb when no DISPLAY is set). Extra arguments go to each benchmark program, e.g. --benchmark_filter=frame.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
+bash "$top/scripts/deps.sh" run test
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" -j"$(nproc)" --target frame_compute contour_record frame_window >/dev/null
 cd "$top/build/bench"
