@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glut.h>
 #include <cmath>
+#include <cstring>
 
 uint8_t canvas[canvash][canvasw][4];
 int canvas_winw = canvasw, canvas_winh = canvash;
@@ -47,8 +48,9 @@ void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf) {
 
 void glClear(GLbitfield mask) {
     if ((mask & GL_COLOR_BUFFER_BIT) == 0) return;
-    for (int y = 0; y < canvash; ++y)
-        for (int x = 0; x < canvasw; ++x) put(x, y, clearbytes);
+    for (int x = 0; x < canvasw; ++x) put(x, 0, clearbytes);
+    for (int y = 1; y < canvash; ++y)
+        std::memcpy(canvas[y], canvas[0], sizeof canvas[0]); // row by row is quicker
 }
 
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat) { ink[0] = r, ink[1] = g, ink[2] = b, stale = true; }
