@@ -68,21 +68,25 @@ void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { keyfn = callb
 void glutSpecialFunc(void (*callback)(int, int, int)) { specialfn = callback; }
 void glutPostRedisplay() { posted = true; }
 
-// A key by its X name: the arrows, Home, End, F1 to F12 and Escape, or any single character.
+// A key by its X name: the arrows, Home, End and F1 to F12 are special keys; Escape and any single
+// character go to the keyboard callback.
 static bool lookup(const char *name, int &code, bool &isspecial) {
     static const struct {
         const char *name;
         int code;
-    } named[] = {
-        {"Left", GLUT_KEY_LEFT}, {"Right", GLUT_KEY_RIGHT}, {"Up", GLUT_KEY_UP}, {"Down", GLUT_KEY_DOWN},
-        {"Home", GLUT_KEY_HOME}, {"End", GLUT_KEY_END},     {"F1", GLUT_KEY_F1}, {"F2", GLUT_KEY_F2},
-        {"F3", GLUT_KEY_F3},     {"F4", GLUT_KEY_F4},       {"F5", GLUT_KEY_F5}, {"F6", GLUT_KEY_F6},
-        {"F7", GLUT_KEY_F7},     {"F8", GLUT_KEY_F8},       {"F9", GLUT_KEY_F9}, {"F10", GLUT_KEY_F10},
-        {"F11", GLUT_KEY_F11},   {"F12", GLUT_KEY_F12},     {"Escape", 27}};
-    for (const auto &k : named)
-        if (is(k.name, name)) return code = k.code, isspecial = k.code != 27, true; // 27: Escape
+    } special[] = {{"Left", GLUT_KEY_LEFT}, {"Right", GLUT_KEY_RIGHT}, {"Up", GLUT_KEY_UP},
+                   {"Down", GLUT_KEY_DOWN}, {"Home", GLUT_KEY_HOME},   {"End", GLUT_KEY_END},
+                   {"F1", GLUT_KEY_F1},     {"F2", GLUT_KEY_F2},       {"F3", GLUT_KEY_F3},
+                   {"F4", GLUT_KEY_F4},     {"F5", GLUT_KEY_F5},       {"F6", GLUT_KEY_F6},
+                   {"F7", GLUT_KEY_F7},     {"F8", GLUT_KEY_F8},       {"F9", GLUT_KEY_F9},
+                   {"F10", GLUT_KEY_F10},   {"F11", GLUT_KEY_F11},     {"F12", GLUT_KEY_F12}};
+    isspecial = true;
+    for (const auto &k : special)
+        if (is(k.name, name)) return code = k.code, true;
+    isspecial = false;
+    if (is(name, "Escape")) return code = 27, true;
     if (std::strlen(name) != 1) return false;
-    return code = static_cast<unsigned char>(name[0]), isspecial = false, true;
+    return code = static_cast<unsigned char>(name[0]), true;
 }
 
 // Keys separated by blanks, each a name with an optional *COUNT, pressed in order as GLUT would deliver them.
