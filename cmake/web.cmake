@@ -2,7 +2,7 @@
 # the page around it. Everything the site needs ends up in site/ of the build folder, for any file server.
 set(site ${PROJECT_BINARY_DIR}/site)
 
-add_executable(tidalscope-web app/main.cpp platform/glut_web.cpp)
+add_executable(tidalscope-web app/main.cpp platform/glut_window.cpp platform/glut_web.cpp)
 target_link_libraries(tidalscope-web PRIVATE shell glcanvas)
 set_target_properties(tidalscope-web PROPERTIES
   OUTPUT_NAME tidalscope SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})

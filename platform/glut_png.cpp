@@ -3,19 +3,14 @@
 // TIDALSCOPE_KEYS (e.g. "2 Right*400"), draws again if they asked for it, writes the frame as a PNG to
 // TIDALSCOPE_PNG (tidalscope.png by default) and ends the process.
 #include "platform/canvas.h"
+#include "platform/glut_window.h"
 #include "platform/png.h"
 #include <GL/glut.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-static int winw = 300, winh = 300; // GLUT's own default size
-static bool geometry_given;
 static bool posted;
-static void (*displayfn)();
-static void (*reshapefn)(int, int);
-static void (*keyfn)(unsigned char, int, int);
-static void (*specialfn)(int, int, int);
 
 // What the picture depends on is kept; nothing is shown, so there is nothing else to do.
 void canvas_present() {}
@@ -33,12 +28,7 @@ static void geometry(const char *g) {
     int x = 0, y = 0, m = 0;
     if (g[n] != '\0' && (std::sscanf(g + n, "%*[+-]%d%*[+-]%d%n", &x, &y, &m) != 2 || g[n + m] != '\0'))
         fail("-geometry has a malformed position in", g);
-    winw = w, winh = h, geometry_given = true;
-}
-
-void glutInitWindowPosition(int, int) {}
-void glutInitWindowSize(int w, int h) {
-    if (!geometry_given) winw = w, winh = h;
+    winw = w, winh = h; // after the program's own size, as GLUT reads its options in glutInit
 }
 
 static bool is(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
@@ -60,12 +50,6 @@ void glutInit(int *argc, char **argv) {
     *argc = kept;
 }
 
-void glutInitDisplayMode(unsigned int) {}
-int glutCreateWindow(const char *) { return 1; }
-void glutDisplayFunc(void (*callback)()) { displayfn = callback; }
-void glutReshapeFunc(void (*callback)(int, int)) { reshapefn = callback; }
-void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { keyfn = callback; }
-void glutSpecialFunc(void (*callback)(int, int, int)) { specialfn = callback; }
 void glutPostRedisplay() { posted = true; }
 
 // A key by its X name: the arrows, Home, End and F1 to F12 are special keys; Escape and any single

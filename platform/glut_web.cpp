@@ -2,6 +2,7 @@
 // canvas #tidalscope, redisplays are drawn in the next animation frame, and glFlush copies the software
 // canvas onto the page. One window of fixed size; no mouse, timer, idle or menu callbacks, no window title.
 #include "platform/canvas.h"
+#include "platform/glut_window.h"
 #include <GL/glut.h>
 #include <cstdlib>
 #include <cstring>
@@ -10,12 +11,7 @@
 #include <emscripten/html5.h>
 
 static const char *const target = "#tidalscope";
-static int winw = 300, winh = 300; // GLUT's own default size
-static long frame;                 // the animation frame asked for, 0 if none
-static void (*displayfn)();
-static void (*reshapefn)(int, int);
-static void (*keyfn)(unsigned char, int, int);
-static void (*specialfn)(int, int, int);
+static long frame; // the animation frame asked for, 0 if none
 
 // One copy of the whole canvas onto the page.
 EM_JS(void, put_canvas, (const uint8_t *rgba, int w, int h), {
@@ -103,15 +99,7 @@ static void cancelframe() {
     frame = 0;
 }
 
-void glutInitWindowPosition(int, int) {}
-void glutInitWindowSize(int w, int h) { winw = w, winh = h; }
 void glutInit(int *, char **) {}
-void glutInitDisplayMode(unsigned int) {}
-int glutCreateWindow(const char *) { return 1; }
-void glutDisplayFunc(void (*fn)()) { displayfn = fn; }
-void glutReshapeFunc(void (*fn)(int, int)) { reshapefn = fn; }
-void glutKeyboardFunc(void (*fn)(unsigned char, int, int)) { keyfn = fn; }
-void glutSpecialFunc(void (*fn)(int, int, int)) { specialfn = fn; }
 
 // The window is shaped before its first frame; then main's stack is given up and the program lives on in the
 // page's events until exit().

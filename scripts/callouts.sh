@@ -10,12 +10,9 @@ out=${1:-$top/docs/callouts.png}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# snapshot.sh runs build/tidalscope of the tree it lies in: a stand-in tree of two links makes it run $bin.
-mkdir "$tmp/scripts" "$tmp/build"
-ln -s "$top/scripts/snapshot.sh" "$tmp/scripts/snapshot.sh"
-ln -s "$(realpath "$bin")" "$tmp/build/tidalscope"
 # softpipe draws exactly the requested colours, so the picture matches the README's colour names
-GALLIUM_DRIVER=softpipe LIBGL_ALWAYS_SOFTWARE=1 bash "$tmp/scripts/snapshot.sh" "$tmp/window.png" 2 >/dev/null
+TIDALSCOPE_BIN=$bin GALLIUM_DRIVER=softpipe LIBGL_ALWAYS_SOFTWARE=1 \
+    bash "$top/scripts/snapshot.sh" "$tmp/window.png" 2 >/dev/null
 
 # The numbers sit at fixed pixels of this state; if the curves they point at have moved, say so rather
 # than label the wrong places.

@@ -7,25 +7,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/tests/e2e/reference
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" --target tidalscope >/dev/null
-for n in $(seq 90 140); do [ -e "/tmp/.X$n-lock" ] || break; done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-viewer=
+source "$top/scripts/xvfb.sh"
+xvfb= viewer=
 trap 'kill $viewer $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=":$n" GALLIUM_DRIVER=softpipe
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+export GALLIUM_DRIVER=softpipe
+private_display
 
 # shot NAME [KEY COUNT]...: a fresh viewer, the keys pressed COUNT times each, the settled window as NAME.png
 shot() {
-    local name=$1 win= prev= now
+    local name=$1 prev= now
     shift
-    "$top/build/tidalscope" >/dev/null &
-    viewer=$!
-    for _ in $(seq 200); do
-        win=$(xdotool search --name '^Tidalscope$' 2>/dev/null | head -1) && [ -n "$win" ] && break
-        sleep 0.05
-    done
-    [ -n "$win" ] || { echo "the viewer did not open its window" >&2; exit 1; }
+    viewer_window "$top/build/tidalscope"
     while [ $# -gt 0 ]; do
         xdotool key --window "$win" --repeat "$2" --delay 1 "$1" 2>/dev/null
         shift 2
