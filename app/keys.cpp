@@ -19,6 +19,9 @@ void keyboard(unsigned char key, int, int) {
     glutPostRedisplay();
 }
 
+// Snapped to a whole number of thousandths and multiplied (not divided), so f is always exactly k * 0.001.
+double fstep(double v) { return static_cast<int32_t>(v * 1000 + 0.5) * 0.001; }
+
 void specialkey(int key, int, int) {
     double v;
     if (key == GLUT_KEY_LEFT && f > 0.00101)
@@ -27,7 +30,6 @@ void specialkey(int key, int, int) {
         v = f + 0.001;
     else
         return;
-    // snap to a whole number of thousandths and multiply (not divide), so f is always exactly k * 0.001
-    f = static_cast<int32_t>(v * 1000 + 0.5) * 0.001;
+    f = fstep(v);
     glutPostRedisplay();
 }

@@ -8,12 +8,15 @@
 static void light() { glColor4f(0.8f, 0.8f, 0.8f, 1.0f); }
 static void dark() { glColor4f(0.4f, 0.4f, 0.4f, 1.0f); }
 
-// Number drawn over the blank columns of its template, which the glyphs leave untouched.
-static void row(char (&buf)[16], int y, const char *templ, double value) {
-    std::snprintf(buf, sizeof buf, "%6.3f", value);
-    render_string(9, y, templ);
-    render_string(45, y, buf);
-}
+static const char *const templ[panelrows] = {"M1:         0.000", "M2:         0.000", "L1:         0.000",
+                                             "L2:         0.000", "L3:         0.000", "L4:         0.866"};
+static const double *const value[panelrows] = {&xa, &xb, &xl1, &xl2, &xl3, &xl4};
+
+const char *rowtempl(int i) { return templ[i]; }
+
+void rowx(int i, char (&buf)[16]) { std::snprintf(buf, sizeof buf, "%6.3f", *value[i]); }
+
+void ftext(char (&buf)[16]) { std::snprintf(buf, sizeof buf, "%5.3f", f); }
 
 void panel() {
     static const char *const one = "[1]: normal contours", *const two = "[2]: Lagrangian points";
@@ -26,16 +29,15 @@ void panel() {
     light();
 
     char buf[16]; // every number is formatted here just before it is drawn
-    std::snprintf(buf, sizeof buf, "%5.3f", f);
+    ftext(buf);
     render_string(9, 75, "M2/(M1+M2): ");
     render_string(117, 75, buf);
     render_string(9, 105, "       x      y");
-    row(buf, 120, "M1:         0.000", xa);
-    row(buf, 135, "M2:         0.000", xb);
-    row(buf, 150, "L1:         0.000", xl1);
-    row(buf, 165, "L2:         0.000", xl2);
-    row(buf, 180, "L3:         0.000", xl3);
-    row(buf, 195, "L4:         0.866", xl4);
+    for (int i = 0; i < panelrows; ++i) { // the number over the blank columns of its template
+        rowx(i, buf);
+        render_string(9, 120 + 15 * i, templ[i]);
+        render_string(45, 120 + 15 * i, buf);
+    }
 
     render_string(774, 124, " 1");
     render_string(774, 304, " 0");

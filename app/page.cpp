@@ -1,0 +1,85 @@
+// The page's questions, answered over the plot state and the model. Nothing here draws; the setters change
+// the settings as the keys do and ask for a redraw.
+#include "app/page.h"
+#include "app/app.h"
+#include "app/plotstate.h"
+#include "model/model.h"
+#include "raster/raster.h"
+#include <GL/glut.h>
+#include <cstdio>
+
+double pgf() { return f; }
+int pgview() { return cont == 1 ? 1 : 2; }
+int pglabels() { return label; }
+
+int pgsetf(double v) {
+    // the test is written so that a NaN fails it
+    if (!(v * 1000 + 0.5 >= 1 && v * 1000 + 0.5 < 501)) return 0;
+    f = fstep(v);
+    glutPostRedisplay();
+    return 1;
+}
+
+int pgsetview(int v) {
+    if (v != 1 && v != 2) return 0;
+    cont = v;
+    glutPostRedisplay();
+    return 1;
+}
+
+int pgsetlabels(int on) {
+    if (on != 0 && on != 1) return 0;
+    label = on;
+    glutPostRedisplay();
+    return 1;
+}
+
+static char text[32];
+
+const char *pgftext() {
+    char buf[16];
+    ftext(buf);
+    std::snprintf(text, sizeof text, "%s", buf);
+    return text;
+}
+
+const char *pgrow(int i) {
+    if (i < 0 || i >= panelrows) return "";
+    model_update();
+    char buf[16];
+    rowx(i, buf);
+    std::snprintf(text, sizeof text, "%s", rowtempl(i));
+    // the number is drawn over column 4 on; its blanks leave the template's glyphs in place
+    for (int k = 0; buf[k] != 0; ++k)
+        if (buf[k] != ' ') text[4 + k] = buf[k];
+    return text;
+}
+
+double pgworldx(double px) { return (px - ixc) / scale; }
+double pgworldy(double py) { return (iyc - py) / scale; }
+
+int pginplot(double px, double py) {
+    int x0, y0, x1, y1;
+    chg(xmin, ymax, x0, y0);
+    chg(xmax, -ymax, x1, y1);
+    return px > x0 && px < x1 && py > y0 && py < y1 ? 1 : 0;
+}
+
+double pgpot(double x, double y) {
+    model_update();
+    return pot(x, y);
+}
+
+int pglevels() {
+    model_update();
+    setlevel();
+    return level;
+}
+
+double pglevel(int i) { return i >= 0 && i < pglevels() ? fl[i] : 0; }
+int pgcolour(int i) { return i >= 0 && i < pglevels() ? static_cast<int>(cl[i]) : 1; }
+
+double pgrgb(int k, int c) {
+    if (static_cast<unsigned>(k) > 15) k = 1; // green, as setcolor does
+    return c >= 0 && c < 3 ? glpalette[k][c] : 0;
+}
