@@ -22,9 +22,17 @@ EM_JS(void, put_canvas, (const uint8_t *rgba, int w, int h), {
 
 void canvas_present() { put_canvas(&canvas[0][0][0], canvasw, canvash); }
 
+// The page hears of every frame on the canvas, so what it shows beside the picture (and a test waiting
+// for keys to be handled) follows the frames, numbered from 1.
+EM_JS(void, tell_frame, (int n),
+      { document.querySelector('#tidalscope').dispatchEvent(new CustomEvent('frame', {detail : n})); });
+
+static int frames;
+
 static EM_BOOL drawframe(double, void *) {
     frame = 0;
     displayfn();
+    tell_frame(++frames);
     return EM_FALSE;
 }
 
