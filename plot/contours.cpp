@@ -9,46 +9,56 @@
 // Only pixels well inside int range pass, so the mirror row and gline's spans cannot overflow.
 static bool mappable(double p) { return p > -1e9 && p < 1e9; }
 
-void line2(double x0, double y0, double x1, double y1) {
+// A world segment's ends in pixels; false for an end that cannot be mapped.
+static bool topixel(double x0, double y0, double x1, double y1, pixseg &s) {
     const double u0 = x0 * scale + ixc, v0 = iyc - y0 * scale;
     const double u1 = x1 * scale + ixc, v1 = iyc - y1 * scale;
     // a corner exactly on the level can give a crossing off its edge or 0/0; such a segment is skipped
-    if (!(mappable(u0) && mappable(v0) && mappable(u1) && mappable(v1))) return;
-    const int px0 = static_cast<int>(u0), py0 = static_cast<int>(v0);
-    const int px1 = static_cast<int>(u1), py1 = static_cast<int>(v1);
-    gline(px0, py0, px1, py1);
-    // mirror the pixel row, not -y, so both halves match exactly
-    gline(px0, 2 * iyc - py0, px1, 2 * iyc - py1);
+    if (!(mappable(u0) && mappable(v0) && mappable(u1) && mappable(v1))) return false;
+    s = pixseg{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(u1), static_cast<int>(v1)};
+    return true;
+}
+
+// mirror the pixel row, not -y, so both halves match exactly
+static pixseg mirror(const pixseg &s) { return pixseg{s.x0, 2 * iyc - s.y0, s.x1, 2 * iyc - s.y1}; }
+
+void line2(double x0, double y0, double x1, double y1) {
+    pixseg s;
+    if (!topixel(x0, y0, x1, y1, s)) return;
+    const pixseg m = mirror(s);
+    gline(s.x0, s.y0, s.x1, s.y1);
+    gline(m.x0, m.y0, m.x1, m.y1);
 }
 
 static void sample(int row, double y, double dx) {
     for (int i = 0; i <= 240; ++i) ff[row][i] = pot(i * dx + xmin, y);
 }
 
-// The segments of one level in one cell; a, b, c, d are the lower-left, upper-left, lower-right and
-// upper-right corners less the level.
+// The segments of one level in one cell, each handed to seg; a, b, c, d are the lower-left, upper-left,
+// lower-right and upper-right corners less the level.
+template <void (*seg)(double, double, double, double)>
 static void cell(double a, double b, double c, double d, double xi, double xr, double yj, double yt,
                  double dx, double dy) {
     const double ac = a * c, ad = a * d, ab = a * b;
     if (ac > 0 && ad > 0 && ab > 0) return;
     if (ac >= 0) {
         if (ad >= 0)
-            line2(xi + dx * b / (b - d), yt, xi, yj + dy * a / (a - b)); // top -> left
+            seg(xi + dx * b / (b - d), yt, xi, yj + dy * a / (a - b)); // top -> left
         else if (ab >= 0)
-            line2(xi + dx * b / (b - d), yt, xr, yj + dy * c / (c - d)); // top -> right
+            seg(xi + dx * b / (b - d), yt, xr, yj + dy * c / (c - d)); // top -> right
         else
-            line2(xi, yj + dy * a / (a - b), xr, yj + dy * c / (c - d)); // left -> right
+            seg(xi, yj + dy * a / (a - b), xr, yj + dy * c / (c - d)); // left -> right
     } else if (ad < 0) {
         if (ab >= 0)
-            line2(xi + dx * a / (a - c), yj, xi + dx * b / (b - d), yt); // bottom -> top
+            seg(xi + dx * a / (a - c), yj, xi + dx * b / (b - d), yt); // bottom -> top
         else
-            line2(xi + dx * a / (a - c), yj, xi, yj + dy * a / (a - b)); // bottom -> left
+            seg(xi + dx * a / (a - c), yj, xi, yj + dy * a / (a - b)); // bottom -> left
     } else if (ab >= 0) {
-        line2(xi + dx * a / (a - c), yj, xr, yj + dy * c / (c - d)); // bottom -> right
+        seg(xi + dx * a / (a - c), yj, xr, yj + dy * c / (c - d)); // bottom -> right
     } else {
         // saddle: opposite edges are joined, so the two segments cross in an X
-        line2(xi + dx * a / (a - c), yj, xi + dx * b / (b - d), yt);
-        line2(xi, yj + dy * a / (a - b), xr, yj + dy * c / (c - d));
+        seg(xi + dx * a / (a - c), yj, xi + dx * b / (b - d), yt);
+        seg(xi, yj + dy * a / (a - b), xr, yj + dy * c / (c - d));
     }
 }
 
@@ -56,7 +66,7 @@ static void cell(double a, double b, double c, double d, double xi, double xr, d
 static void trace(int h, double a, double b, double c, double d, double xi, double xr, double yj, double yt,
                   double dx, double dy) {
     const double v = fl[h];
-    cell(a - v, b - v, c - v, d - v, xi, xr, yj, yt, dx, dy);
+    cell<line2>(a - v, b - v, c - v, d - v, xi, xr, yj, yt, dx, dy);
 }
 
 void cellstep(int j, int i, int h, double dx, double dy) {
@@ -79,7 +89,10 @@ static void levels(double a, double b, double c, double d, double xi, double xr,
     }
 }
 
-int drwcont() {
+// Every cell of the grid, rows from the x axis upward and cells left to right, each row sampled just before
+// the cells below it; visit gets each cell's corner samples and edges.
+template <void (*visit)(double, double, double, double, double, double, double, double, double, double)>
+static void walk() {
     const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
     sample(0, 0.0, dx);
     for (int j = 0; j < 120; ++j) {
@@ -87,10 +100,40 @@ int drwcont() {
         sample(j + 1, yt, dx); // each row once, just before the cells below it
         const double *lo = ff[j], *hi = ff[j + 1];
         for (int i = 0; i < 240; ++i) {
-            // cellstep's work, with what does not depend on the level done once per cell instead of per level
+            // the edges once per cell, not once per level
             const double xi = i * dx + xmin, xr = xi + dx;
-            levels(lo[i], hi[i], lo[i + 1], hi[i + 1], xi, xr, yj, yt, dx, dy);
+            visit(lo[i], hi[i], lo[i + 1], hi[i + 1], xi, xr, yj, yt, dx, dy);
         }
     }
+}
+
+int drwcont() {
+    walk<levels>();
     return 0;
+}
+
+// What curve is tracing: its level, and where its segments go (the caller's room for them, and how many
+// the level has so far).
+static double single;
+static pixseg *keep;
+static int room, kept;
+
+static void store(double x0, double y0, double x1, double y1) {
+    pixseg s;
+    if (!topixel(x0, y0, x1, y1, s)) return;
+    for (const pixseg &p : {s, mirror(s)}) {
+        if (kept < room) keep[kept] = p;
+        ++kept;
+    }
+}
+
+static void one(double a, double b, double c, double d, double xi, double xr, double yj, double yt, double dx,
+                double dy) {
+    cell<store>(a - single, b - single, c - single, d - single, xi, xr, yj, yt, dx, dy);
+}
+
+int curve(double u0, pixseg *out, int cap) {
+    single = u0, keep = out, room = cap, kept = 0;
+    walk<one>();
+    return kept;
 }

@@ -10,6 +10,16 @@ void cellstep(int j, int i, int h, double dx, double dy);
 // One world segment and its mirror about the x axis, in the current colour.
 void line2(double x0, double y0, double x1, double y1);
 
+// A segment in canvas pixels, its ends as gline takes them.
+struct pixseg {
+    int x0, y0, x1, y1;
+};
+
+// The contour of the one level u0, traced as drwcont traces each of its levels but drawn nowhere: the pixel
+// segments drwcont would hand to gline for it, in the same order, each followed by its mirror. The first cap
+// of them go to out; returns how many there are. Needs the model state for the current f, as drwcont does.
+int curve(double u0, pixseg *out, int cap);
+
 // The whole plot area of a frame: frame, ticks, mass markers, Lagrangian points, contours, frame again.
 void contour();
 

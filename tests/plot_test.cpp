@@ -1,12 +1,16 @@
-// The contour plot: the tracer's cases on single cells, its sampling and walk, and the order of the plot.
+// The contour plot: the tracer's cases on single cells, its sampling and walk, the order of the plot, and the
+// curve of a single level.
 #include "plot/plot.h"
 #include "app/plotstate.h"
 #include "gl_recorder.h"
 #include "model/model.h"
+#include "raster/raster.h"
 #include "test_state.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using Px = std::pair<int, int>;
 
@@ -262,4 +266,117 @@ TEST(Plot, FrameDrawnAgainLast) {
     // contour points cover the markers where they meet; only the frame stays on top
     EXPECT_EQ(rec::pixel(230, 300), green);
     EXPECT_EQ(rec::pixel(500, 30), green);
+}
+
+// The points sent while the colour was want, in the order they were sent.
+static std::vector<Px> sentin(rec::Rgb want) {
+    std::vector<Px> out;
+    bool on = false;
+    for (const rec::Call &c : rec::calls) {
+        if (c.op == rec::Color)
+            on = rec::Rgb{static_cast<float>(c.v[0]), static_cast<float>(c.v[1]),
+                          static_cast<float>(c.v[2])} == want;
+        if (c.op == rec::Vertex && on) out.emplace_back(static_cast<int>(c.v[0]), static_cast<int>(c.v[1]));
+    }
+    return out;
+}
+
+static pixseg segs[20000];
+
+// The curve of one level, drawn with gline, sends the very points the frame sends for that level, in the
+// same order: the three critical levels of view 2, which the frame draws in three colours of their own.
+TEST(Curve, SameLinesAsTheFrameDrawsForItsLevel) {
+    for (double frac : {0.001, 0.1, 0.357, 0.5}) {
+        startstate(frac, 2);
+        model_update();
+        setlevel();
+        rec::reset();
+        drwcont();
+        std::vector<Px> framed[3];
+        for (int h = 0; h < 3; ++h) {
+            const auto &p = glpalette[static_cast<int>(cl[h])];
+            framed[h] = sentin({p[0], p[1], p[2]});
+        }
+        for (int h = 0; h < 3; ++h) {
+            const int n = curve(fl[h], segs, 20000);
+            ASSERT_LE(n, 20000);
+            rec::reset();
+            for (int k = 0; k < n; ++k) gline(segs[k].x0, segs[k].y0, segs[k].x1, segs[k].y1);
+            const std::vector<Px> traced = rec::points();
+            EXPECT_GT(traced.size(), 500u) << "f " << frac << " level " << h;
+            EXPECT_TRUE(traced == framed[h]) << "f " << frac << " level " << h << ": " << traced.size()
+                                             << " points traced, " << framed[h].size() << " in the frame";
+        }
+    }
+}
+
+// The potential written out again, unsoftened, in long double.
+static long double upot(long double x, long double y) {
+    const long double r1 = std::sqrt((x - xa) * (x - xa) + y * y),
+                      r2 = std::sqrt((x - xb) * (x - xb) + y * y);
+    return -(1 - (long double)f) / r1 - (long double)f / r2 - (x * x + y * y) / 2;
+}
+
+// Whether the level u0 crosses the square of 2 pixels around pixel (px, py) either way: a 9 x 9 grid of
+// points over it has some at or below u0 and some at or above.
+static bool crossesnear(int px, int py, long double u0) {
+    bool below = false, above = false;
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            const long double u =
+                upot((px + 0.5L - ixc + (i - 4) * 0.5L) / scale, (iyc - py - 0.5L + (j - 4) * 0.5L) / scale);
+            below |= u <= u0, above |= u >= u0;
+        }
+    return below && above;
+}
+
+// The zero-velocity curve of a body released at rest: every end of every segment lies within 2 pixels of
+// where U is the body's U, each segment is followed by its pixel mirror, and the curve passes its start.
+TEST(Curve, LiesOnItsLevel) {
+    const double starts[][3] = {{0.1, 0.3, 0.5},  {0.1, -0.6, 0.6}, {0.5, 0.0, 0.3},
+                                {0.02, 0.9, 0.1}, {0.3, 1.2, 0.1},  {0.1, 0.4, 0.86}};
+    for (const auto &s : starts) {
+        startstate(s[0], 1);
+        model_update();
+        const long double u0 = upot(s[1], s[2]);
+        const int n = curve(static_cast<double>(u0), segs, 20000);
+        ASSERT_GT(n, 0);
+        ASSERT_LE(n, 20000);
+        ASSERT_EQ(n % 2, 0);
+        int sx, sy, nearest = 1 << 30;
+        chg(s[1], s[2], sx, sy);
+        for (int k = 0; k < n; k += 2) {
+            const pixseg &a = segs[k], &m = segs[k + 1];
+            EXPECT_TRUE(crossesnear(a.x0, a.y0, u0)) << "f " << s[0] << " at " << a.x0 << ", " << a.y0;
+            EXPECT_TRUE(crossesnear(a.x1, a.y1, u0)) << "f " << s[0] << " at " << a.x1 << ", " << a.y1;
+            EXPECT_TRUE(m.x0 == a.x0 && m.y0 == 600 - a.y0 && m.x1 == a.x1 && m.y1 == 600 - a.y1) << k;
+            nearest = std::min(nearest, std::abs(a.x0 - sx) + std::abs(a.y0 - sy));
+        }
+        EXPECT_LE(nearest, 3) << "f " << s[0] << " from " << s[1] << ", " << s[2];
+    }
+}
+
+// Tracing a curve draws nothing and leaves the next frame as it was; it keeps to the room it is given, and a
+// level that is not a number has no curve.
+TEST(Curve, DrawsNothingAndKeepsToItsRoom) {
+    startstate(0.1, 1);
+    model_update();
+    rec::reset();
+    contour();
+    const std::string ops = rec::ops();
+    const std::vector<Px> pts = rec::points();
+    rec::reset();
+    const int n = curve(-1.6, segs, 20000);
+    EXPECT_TRUE(rec::calls.empty());
+    EXPECT_GT(n, 12);
+    const pixseg mark{-7, -7, -7, -7};
+    segs[10] = segs[11] = mark;
+    EXPECT_EQ(curve(-1.6, segs, 10), n);
+    for (const pixseg &s : {segs[10], segs[11]})
+        EXPECT_TRUE(s.x0 == -7 && s.y0 == -7 && s.x1 == -7 && s.y1 == -7);
+    EXPECT_EQ(curve(-1.6, segs, 0), n);
+    EXPECT_EQ(curve(std::nan(""), segs, 20000), 0);
+    contour();
+    EXPECT_EQ(rec::ops(), ops);
+    EXPECT_TRUE(rec::points() == pts);
 }
