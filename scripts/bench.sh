@@ -6,9 +6,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh" run test
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target frame_compute contour_record frame_window >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target frame_compute contour_record frame_window motion >/dev/null
 cd "$top/build/bench"
-for b in frame_compute contour_record frame_window; do
+for b in frame_compute contour_record frame_window motion; do
     echo "== $b"
     # the aggregates and the sweeps' own medians; the library's note about its own build type is dropped
     ./"$b" "$@" 2>&1 | { grep -v 'Library was built as DEBUG' || true; } |
