@@ -58,21 +58,22 @@ static double step(double mu, const double s[4], double h, double k[7][4], doubl
     return std::sqrt(acc / 4);
 }
 
-// The end of the path if the body is within rclose of a mass, else endnone.
-static int nearmass(const body &b) {
+// The end of the path if the body is within rclose of a mass or beyond rfar, else endnone.
+static int ending(const body &b) {
     if (std::hypot(b.x + b.f, b.y) < rclose) return endm1;
     if (std::hypot(b.x - 1 + b.f, b.y) < rclose) return endm2;
+    if (!(std::hypot(b.x, b.y) < rfar)) return endfar;
     return endnone;
 }
 
 void release(body &b, double frac, double x, double y, double vx, double vy) {
     b = body{frac, 0, x, y, vx, vy, 1e-3, 0, 0, endnone};
-    const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(vx) && std::isfinite(vy);
-    if (!(frac > 0 && frac <= 0.5 && finite)) {
+    const bool sane = std::hypot(x, y) < rfar && std::hypot(vx, vy) < rfar; // false for NaN too
+    if (!(frac > 0 && frac <= 0.5 && sane)) {
         b.end = endinput;
         return;
     }
-    b.end = nearmass(b);
+    b.end = ending(b);
     if (b.end == endnone) b.c0 = jacobi(b);
 }
 
@@ -87,10 +88,9 @@ void advance(body &b, double t1) {
         const bool last = b.h >= left; // the step that lands on t1 exactly
         const double h = last ? left : b.h;
         const double err = step(b.f, s, dir * h, k, s1);
-        // the usual factor 0.9 (err)^(-1/5) of an order-4 estimate, kept within 0.2-5
-        const double fac = err > 0 ? 0.9 * std::pow(err, -0.2) : 5;
         if (!(err <= 1)) { // NaN too: a stage landed on a mass
-            b.h = h * (std::isfinite(fac) ? std::max(0.2, fac) : 0.2);
+            // the usual factor 0.9 err^(-1/5) of an order-4 estimate, no less than 0.2
+            b.h = h * (err < HUGE_VAL ? std::max(0.2, 0.9 * std::pow(err, -0.2)) : 0.2);
             rejected = true;
             if (b.h < hmin) {
                 b.end = endstep;
@@ -98,6 +98,7 @@ void advance(body &b, double t1) {
             }
             continue;
         }
+        const double fac = err > 0 ? 0.9 * std::pow(err, -0.2) : 5;
         const double hnext = h * std::min(rejected ? 1.0 : 5.0, fac);
         b.h = last ? std::min(b.h, hnext) : hnext; // a short last step does not shrink the next call's
         b.t = last ? t1 : b.t + dir * h;
@@ -106,7 +107,7 @@ void advance(body &b, double t1) {
         rejected = false;
         std::copy(s1, s1 + 4, s);
         std::copy(k[6], k[6] + 4, k[0]);
-        b.end = nearmass(b);
+        b.end = ending(b);
         if (b.end != endnone) return;
     }
 }

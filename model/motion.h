@@ -3,9 +3,10 @@
 #pragma once
 
 // Why a path ended; endnone while the body moves.
-enum { endnone = 0, endm1 = 1, endm2 = 2, endstep = 3, endinput = 4 };
+enum { endnone = 0, endm1 = 1, endm2 = 2, endstep = 3, endfar = 4, endinput = 5 };
 
 constexpr double rclose = 1e-3; // a path ends this near a mass: well inside a pixel (1/180), far from 0
+constexpr double rfar = 1e6;    // and this far out, long gone from the view, before C = -2U - v^2 overflows
 constexpr int maxtry = 10000;   // step attempts per call of advance, so one call never takes long
 
 struct body {
@@ -17,10 +18,12 @@ struct body {
     double c0;     // Jacobi constant at release
     long n;        // steps taken since release (accepted ones)
     int end;       // endnone, or why the path ended: endm1/endm2 within rclose of that mass, endstep the
-                   // step size collapsed, endinput the release was refused (f outside (0, 0.5] or not finite)
+                   // step size collapsed, endfar rfar from the centre; endinput: the release was refused
+                   // (f outside (0, 0.5], a position or speed not below rfar, or one not a number)
 };
 
-// A body at (x, y) with velocity (vx, vy) at t = 0 in the frame of mass fraction frac.
+// A body at (x, y) with velocity (vx, vy) at t = 0 in the frame of mass fraction frac; a start within rclose
+// of a mass ends at once.
 void release(body &b, double frac, double x, double y, double vx, double vy);
 
 // Moves the body until t == t1 (forward or backward in time) or its path ends; stops early, with t short of

@@ -5,6 +5,7 @@
 #include "app/plotstate.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 
 // The effective potential, written out again in long double for the checks below.
 static long double upot(long double mu, long double x, long double y) {
@@ -47,6 +48,7 @@ TEST(Motion, ArenstorfOrbitClosesAfterItsPeriod) {
     EXPECT_GT(far, 1.0); // it went round, not stood still
     EXPECT_EQ(b.t, aperiod);
     EXPECT_LT(dist(ax, 0, b.x, b.y), 1e-6);
+    std::printf("Arenstorf's orbit closes within %.2e after %ld steps\n", dist(ax, 0, b.x, b.y), b.n);
     EXPECT_LT(dist(0, avy, b.vx, b.vy), 1e-5);
     EXPECT_EQ(f, 0.3);
     EXPECT_EQ(xa, -0.3);
@@ -176,11 +178,28 @@ TEST(Motion, CloseApproachEndsThePath) {
             }
 }
 
+// A body thrown out fast ends rfar out, its C still a number.
+TEST(Motion, PathEndsFarOut) {
+    for (double v : {1e3, 1e5, 6e5}) {
+        body b;
+        release(b, 0.1, 0.5, 0.5, v, -v / 2);
+        for (int call = 0; call < 100 && b.end == endnone; ++call) advance(b, 1e9);
+        EXPECT_EQ(b.end, endfar) << v;
+        EXPECT_GE(std::hypot(b.x, b.y), rfar);
+        EXPECT_LT(std::hypot(b.x, b.y), 2 * rfar);
+        EXPECT_TRUE(std::isfinite(jacobi(b))) << v;
+        // out there C is the small difference of two terms of 1e12: its rounding is theirs
+        const double size = b.x * b.x + b.y * b.y + b.vx * b.vx + b.vy * b.vy;
+        EXPECT_LT(std::fabs(drift(b)), 1e-12 * size) << v;
+    }
+}
+
 TEST(Motion, ReleaseRefusesWhatIsNoFrame) {
     const double nan = std::nan(""), inf = HUGE_VAL;
-    const double bad[][5] = {{0, 0.5, 0, 0, 0},      {-0.1, 0.5, 0, 0, 0}, {0.5000001, 0.5, 0, 0, 0},
-                             {nan, 0.5, 0, 0, 0},    {0.1, nan, 0, 0, 0},  {0.1, 0.5, inf, 0, 0},
-                             {0.1, 0.5, 0, -inf, 0}, {0.1, 0.5, 0, 0, nan}};
+    const double bad[][5] = {{0, 0.5, 0, 0, 0},      {-0.1, 0.5, 0, 0, 0},    {0.5000001, 0.5, 0, 0, 0},
+                             {nan, 0.5, 0, 0, 0},    {0.1, nan, 0, 0, 0},     {0.1, 0.5, inf, 0, 0},
+                             {0.1, 0.5, 0, -inf, 0}, {0.1, 0.5, 0, 0, nan},   {0.1, 2e6, 0, 0, 0},
+                             {0.1, 0.5, -1e6, 0, 0}, {0.1, 0.5, 0, 8e5, 8e5}, {0.1, 0.5, 0, 0, 1e300}};
     for (const auto &r : bad) {
         body b;
         release(b, r[0], r[1], r[2], r[3], r[4]);
