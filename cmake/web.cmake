@@ -1,18 +1,28 @@
 # The web edition: the program compiled to WebAssembly over the software canvas and the browser's GLUT, and
-# the page around it. Everything the site needs ends up in site/ of the build folder, for any file server.
+# the page around it. Everything the site needs ends up in site/ of the build folder, for any file server,
+# any path, a file on disk or a sandboxed frame.
 set(site ${PROJECT_BINARY_DIR}/site)
 
+# emscripten's runtime and the .wasm go to wasm/; the site gets them joined into one tidalscope.js below.
 add_executable(tidalscope-web app/main.cpp platform/glut_window.cpp platform/glut_web.cpp platform/page_web.cpp)
 target_link_libraries(tidalscope-web PRIVATE shell glcanvas)
 set_target_properties(tidalscope-web PROPERTIES
-  OUTPUT_NAME tidalscope SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
+  OUTPUT_NAME tidalscope SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/wasm)
 # A factory rather than a global instance, so the page can start the program afresh after it quit; exit()
 # really ends it (atexit handlers run, the page hears of it). No file system: the program only prints.
 target_link_options(tidalscope-web PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createTidalscope -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
-set(pages index.html tidalscope.css page.js)
+# The WebAssembly travels inside tidalscope.js and reaches the runtime as bytes, so nothing is fetched: no
+# request that file://, an opaque origin or a host's connect-src could refuse.
+add_custom_command(OUTPUT ${site}/tidalscope.js
+  COMMAND ${CMAKE_COMMAND} -DJS=${PROJECT_BINARY_DIR}/wasm/tidalscope.js -DWASM=${PROJECT_BINARY_DIR}/wasm/tidalscope.wasm
+          -DOUT=${site}/tidalscope.js -P ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
+  DEPENDS tidalscope-web ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
+  VERBATIM)
+
+set(pages index.html tidalscope.css page.js fit.js)
 set(copied)
 foreach(name ${pages})
   add_custom_command(OUTPUT ${site}/${name}
@@ -21,4 +31,19 @@ foreach(name ${pages})
     VERBATIM)
   list(APPEND copied ${site}/${name})
 endforeach()
-add_custom_target(site ALL DEPENDS ${copied} tidalscope-web)
+# the program's own icon is the page's favicon
+add_custom_command(OUTPUT ${site}/tidalscope.svg
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/packaging/tidalscope.svg ${site}/tidalscope.svg
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/tidalscope.svg
+  VERBATIM)
+
+# The service worker keeps exactly these files; its cache is named after their hash (see cmake/sw.cmake).
+set(cached ${pages} tidalscope.svg tidalscope.js)
+list(JOIN cached , cachedlist)
+list(TRANSFORM cached PREPEND ${site}/ OUTPUT_VARIABLE cachedfiles)
+add_custom_command(OUTPUT ${site}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DFILES=${cachedlist} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js
+          -P ${PROJECT_SOURCE_DIR}/cmake/sw.cmake
+  DEPENDS ${cachedfiles} ${PROJECT_SOURCE_DIR}/web/sw.js ${PROJECT_SOURCE_DIR}/cmake/sw.cmake
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${cachedfiles} ${site}/sw.js)

@@ -1,7 +1,10 @@
-// Starts the program on the canvas, shows its key help, sends the keys of the on-screen buttons, and offers a
-// fresh start once the program has quit (a page cannot close its own tab).
+// Starts the program on the canvas once the browser can run it and says over the picture what is happening
+// (loading, or why it cannot run and what to do about it), sends the keys of the on-screen buttons, and offers
+// a fresh start once the program has quit (a page cannot close its own tab). Other files of the page hear of
+// the program through document events: 'tidalscope:start' (detail: the program) and 'tidalscope:end'.
 'use strict';
 const canvas = document.getElementById('tidalscope');
+const status = document.getElementById('status');
 const help = document.getElementById('help');
 const ended = document.getElementById('ended');
 const restart = document.getElementById('restart');
@@ -12,31 +15,95 @@ addEventListener('error', (e) => {
   if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
 });
 
+const fileMissing = 'Tidalscope could not be loaded: its program file, tidalscope.js, did not arrive. Keep all ' +
+  'the files of the site together beside index.html, on the server or on disk, then reload the page.';
+const noWebAssembly = 'Tidalscope cannot run in this browser: it lacks WebAssembly, or has it turned off. ' +
+  'Open the page in a current browser with WebAssembly allowed.';
+const policyForbids = "Tidalscope cannot run here: this site's security policy forbids WebAssembly. Whoever " +
+  "hosts the page can allow it by adding 'wasm-unsafe-eval' to script-src in the Content-Security-Policy.";
+const didNotStart = 'Tidalscope could not start in this browser. Reload the page; if it fails again, open it ' +
+  'in another browser.';
+
+// A policy without 'wasm-unsafe-eval' refuses even the smallest module, the 8 bytes of an empty one.
+function compileAllowed() {
+  try {
+    new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+// What keeps the program from running here, in words the reader can act on; null when nothing does.
+function obstacle() {
+  if (typeof createTidalscope !== 'function' || typeof tidalscopeWasm !== 'string') return fileMissing;
+  if (typeof WebAssembly !== 'object') return noWebAssembly;
+  if (!compileAllowed()) return policyForbids;
+  return null;
+}
+
+function showStatus(text, failed) {
+  status.textContent = text;
+  status.classList.toggle('failed', failed);
+  status.hidden = false;
+}
+
+function enableButtons(yes) {
+  for (const b of buttons) b.disabled = !yes;
+}
+
 function showEnded(yes) {
   ended.hidden = !yes;
   canvas.classList.toggle('ended', yes);
-  for (const b of buttons) b.disabled = yes;
 }
+
+let wasm; // the program's WebAssembly, decoded once from tidalscope.js
 
 function start() {
   help.textContent = '';
   showEnded(false);
   canvas.focus();
+  wasm = wasm || Uint8Array.from(atob(tidalscopeWasm), (c) => c.charCodeAt(0));
+  canvas.addEventListener('frame', () => (status.hidden = true), { once: true });
   // the running program stays reachable from the console (and the benchmark): tidalscope._tidalscope_frame()
   createTidalscope({
+    wasmBinary: wasm,
     print(line) {
       console.log(line);
       help.textContent += line + '\n';
     },
     onExit() {
+      enableButtons(false);
       showEnded(true);
       restart.focus();
+      document.dispatchEvent(new CustomEvent('tidalscope:end'));
     },
   }).then((program) => {
     window.tidalscope = program;
-  }, (err) => {
-    help.textContent = 'Tidalscope could not start: ' + err;
+    enableButtons(true);
+    document.dispatchEvent(new CustomEvent('tidalscope:start', { detail: program }));
+  }, () => {
+    // the runtime has put its own words on the console; the reader gets ours
+    showStatus(didNotStart, true);
   });
+}
+
+function boot() {
+  const why = obstacle();
+  if (why) showStatus(why, true);
+  else start();
+}
+
+// Offline after the first visit, reloads included, where a service worker may be had: over HTTP(S), and not
+// in a sandboxed frame, whose opaque origin refuses even the look at navigator.serviceWorker. Without one the
+// page works the same while online.
+function keepForOffline() {
+  if (location.protocol !== 'http:' && location.protocol !== 'https:') return;
+  try {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  } catch (e) {
+    // no service worker here
+  }
 }
 
 // A button press is the same keydown the keyboard gives, sent to the canvas; the focus goes back there so the
@@ -48,5 +115,9 @@ for (const b of buttons) {
     canvas.focus({ preventScroll: true });
   });
 }
-restart.addEventListener('click', start);
-start();
+restart.addEventListener('click', () => {
+  showStatus('Starting Tidalscope\u2026', false);
+  start();
+});
+boot();
+addEventListener('load', keepForOffline);

@@ -12,30 +12,43 @@ export const width = 800, height = 600;
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
 export function checkSite() {
-  for (const name of ['index.html', 'tidalscope.js', 'tidalscope.wasm'])
+  for (const name of ['index.html', 'tidalscope.js', 'sw.js'])
     if (!existsSync(join(siteDir, name)))
       throw new Error(`${join(siteDir, name)} is missing: build the web edition first: bash scripts/web.sh build`);
 }
 
-// Serves the site folder on a free port of 127.0.0.1; resolves to { url, close }.
-export function serveSite() {
+// Serves the site folder on a free port of 127.0.0.1; resolves to { url, close }. Options: the path the site
+// sits under (prefix, '/a/b/'), headers added to the site's answers (such as a Content-Security-Policy), files
+// answered with 404 (missing), and pages of the server's own ({ '/host.html': html }) beside the site.
+export function serveSite({ dir = siteDir, prefix = '/', headers = {}, missing = [], pages = {} } = {}) {
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = normalize(join(siteDir, path.endsWith('/') ? path + 'index.html' : path));
-    if (!file.startsWith(normalize(siteDir)) || !existsSync(file)) {
-      res.writeHead(404).end();
+    if (path in pages) {
+      res.writeHead(200, { 'content-type': types['.html'] }).end(pages[path]);
       return;
     }
-    res.writeHead(200, { 'content-type': types[extname(file)] || 'application/octet-stream' });
+    const name = path.startsWith(prefix) ? path.slice(prefix.length) : null;
+    const asked = name !== null && (name === '' || name.endsWith('/')) ? name + 'index.html' : name;
+    const file = asked === null ? '' : normalize(join(dir, asked));
+    if (!file.startsWith(normalize(dir)) || !existsSync(file) || missing.includes(name)) {
+      res.writeHead(404, headers).end();
+      return;
+    }
+    res.writeHead(200, { ...headers, 'content-type': types[extname(file)] || 'application/octet-stream' });
     res.end(readFileSync(file));
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      const origin = `http://127.0.0.1:${server.address().port}`;
+      resolve({
+        origin, url: origin + prefix,
+        // offline for real: no more answers, open connections cut
+        close: () => { server.close(); server.closeAllConnections(); },
+      });
     });
   });
 }
@@ -60,13 +73,13 @@ export async function readCanvas(page) {
   return Buffer.from(b64, 'base64');
 }
 
-// Pixels that differ between two RGBA pictures of the canvas's size, and the box around them.
-export function compare(got, want) {
-  let count = 0, x0 = width, y0 = height, x1 = -1, y1 = -1;
-  for (let p = 0; p < width * height; p++) {
+// Pixels that differ between two RGBA pictures of the canvas's size (or another), and the box around them.
+export function compare(got, want, w = width, h = height) {
+  let count = 0, x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (let p = 0; p < w * h; p++) {
     const i = p * 4;
     if (got.readUInt32BE(i) !== want.readUInt32BE(i)) {
-      const x = p % width, y = (p - x) / width;
+      const x = p % w, y = (p - x) / w;
       count++, x0 = Math.min(x0, x), y0 = Math.min(y0, y), x1 = Math.max(x1, x), y1 = Math.max(y1, y);
     }
   }
