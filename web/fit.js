@@ -5,11 +5,9 @@
   const canvas = document.getElementById('tidalscope');
   if (typeof ResizeObserver !== 'function') return;
   const observer = new ResizeObserver(([entry]) => {
-    const box = entry.devicePixelContentBoxSize;
-    const screenwidth = box ? box[0].inlineSize : entry.contentRect.width * devicePixelRatio;
-    canvas.classList.toggle('shrunk', screenwidth < canvas.width);
+    canvas.classList.toggle('shrunk', entry.contentRect.width * devicePixelRatio < canvas.width);
   });
-  // watching the device pixels also hears of zooming; a browser that cannot reports CSS pixels only
+  // watching the device-pixel box also hears of zooming, where the CSS size may stay the same
   try {
     observer.observe(canvas, { box: 'device-pixel-content-box' });
   } catch (e) {
