@@ -3,7 +3,9 @@
 # any path, a file on disk or a sandboxed frame.
 set(site ${PROJECT_BINARY_DIR}/site)
 
-# emscripten's runtime and the .wasm go to wasm/; the site gets them joined into one tidalscope.js below.
+# emscripten's runtime and the .wasm go to wasm/; the site gets them joined into one tidalscope.js below (a
+# .wasm that older builds left in the site would only be copied along with it).
+file(REMOVE ${site}/tidalscope.wasm)
 add_executable(tidalscope-web app/main.cpp platform/glut_window.cpp platform/glut_web.cpp platform/page_web.cpp)
 target_link_libraries(tidalscope-web PRIVATE shell glcanvas)
 set_target_properties(tidalscope-web PROPERTIES
