@@ -19,8 +19,9 @@ target_link_options(tidalscope-web PRIVATE
 # The WebAssembly travels inside tidalscope.js and reaches the runtime as bytes, so nothing is fetched: no
 # request that file://, an opaque origin or a host's connect-src could refuse.
 add_custom_command(OUTPUT ${site}/tidalscope.js
-  COMMAND ${CMAKE_COMMAND} -DJS=${PROJECT_BINARY_DIR}/wasm/tidalscope.js -DWASM=${PROJECT_BINARY_DIR}/wasm/tidalscope.wasm
-          -DOUT=${site}/tidalscope.js -P ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
+  COMMAND ${CMAKE_COMMAND} -DJS=${PROJECT_BINARY_DIR}/wasm/tidalscope.js
+          -DWASM=${PROJECT_BINARY_DIR}/wasm/tidalscope.wasm -DOUT=${site}/tidalscope.js
+          -P ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
   DEPENDS tidalscope-web ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
   VERBATIM)
 
