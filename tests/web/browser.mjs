@@ -21,20 +21,23 @@ export function checkSite() {
       throw new Error(`${join(siteDir, name)} is missing: build the web edition first: bash scripts/web.sh build`);
 }
 
-// Serves the site folder on a free port of 127.0.0.1; resolves to { url, close }. Options: the path the site
-// sits under (prefix, '/a/b/'), headers added to the site's answers (such as a Content-Security-Policy), files
-// answered with 404 (missing), and pages of the server's own ({ '/host.html': html }) beside the site.
-export function serveSite({ dir = siteDir, prefix = '/', headers = {}, missing = [], pages = {} } = {}) {
+// Serves the site folder on a free port of 127.0.0.1; resolves to { origin, url, close }. Options: the
+// folder (dir) and the path it sits under (prefix, '/a/b/'), more folders under other paths of the same
+// origin (also, { '/c/': folder }), headers added to the sites' answers (such as a Content-Security-Policy),
+// files answered with 404 (missing), and pages of the server's own ({ '/host.html': html }).
+export function serveSite({ dir = siteDir, prefix = '/', also = {}, headers = {}, missing = [], pages = {} } = {}) {
+  const sites = [[prefix, dir], ...Object.entries(also)];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (path in pages) {
       res.writeHead(200, { 'content-type': types['.html'] }).end(pages[path]);
       return;
     }
-    const name = path.startsWith(prefix) ? path.slice(prefix.length) : null;
-    const asked = name !== null && (name === '' || name.endsWith('/')) ? name + 'index.html' : name;
-    const file = asked === null ? '' : normalize(join(dir, asked));
-    if (!file.startsWith(normalize(dir)) || !existsSync(file) || missing.includes(name)) {
+    const [under, root] = sites.find(([p]) => path.startsWith(p)) || ['', ''];
+    const name = path.slice(under.length);
+    const asked = name === '' || name.endsWith('/') ? name + 'index.html' : name;
+    const file = root && normalize(join(root, asked));
+    if (!root || !file.startsWith(normalize(root)) || !existsSync(file) || missing.includes(name)) {
       res.writeHead(404, headers).end();
       return;
     }

@@ -60,7 +60,13 @@ async function expectStart(target) {
   assert.equal(count, 0, `${count} pixels differ from the start picture (${box})`);
 }
 
-const activeWorker = (page) => page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active.state));
+// The state the page's service worker settles in: 'activated' once its cache is full and older ones are gone.
+const activeWorker = (page) => page.evaluate(async () => {
+  const worker = (await navigator.serviceWorker.ready).active;
+  const settled = () => worker.state === 'activated' || worker.state === 'redundant';
+  if (!settled()) await new Promise((r) => worker.addEventListener('statechange', () => settled() && r()));
+  return worker.state;
+});
 
 const readme = readFileSync(join(top, 'README.md'), 'utf8');
 const snippet = readme.match(/```html\n(<iframe [^]*?<\/iframe>)\n```/)?.[1];
@@ -142,6 +148,21 @@ describe('the layout', () => {
   }
 });
 
+// A copy of the built site in a folder of its own.
+function copySite() {
+  const dir = mkdtempSync(join(tmpdir(), 'tidalscope-site-'));
+  cpSync(siteDir, dir, { recursive: true });
+  return dir;
+}
+
+// Makes the site in dir the next build: one file changed, and the build's own step writes its service worker.
+function nextBuild(dir) {
+  appendFileSync(join(dir, 'tidalscope.css'), '/* the next build */\n');
+  const files = readdirSync(dir).filter((name) => name !== 'sw.js');
+  execFileSync(process.env.CMAKE || 'cmake', [`-DSITE=${dir}`, `-DFILES=${files.join(',')}`,
+    `-DTEMPLATE=${join(top, 'web', 'sw.js')}`, '-P', join(top, 'cmake', 'sw.cmake')]);
+}
+
 describe('the places a course puts it', () => {
   const places = [
     {
@@ -208,8 +229,7 @@ describe('the places a course puts it', () => {
   }
 
   it('replaces the cached build whole when the site changes', async () => {
-    const dir = mkdtempSync(join(tmpdir(), 'tidalscope-site-'));
-    cpSync(siteDir, dir, { recursive: true });
+    const dir = copySite();
     const { context, page } = await open();
     const server = await serveSite({ dir });
     try {
@@ -221,11 +241,7 @@ describe('the places a course puts it', () => {
       const first = await caches();
       assert.equal(first.length, 1, first.join(' '));
 
-      // the next build: one file changed, and the build's own step writes its service worker
-      appendFileSync(join(dir, 'tidalscope.css'), '/* the next build */\n');
-      const files = readdirSync(dir).filter((name) => name !== 'sw.js');
-      execFileSync(process.env.CMAKE || 'cmake', [`-DSITE=${dir}`, `-DFILES=${files.join(',')}`,
-        `-DTEMPLATE=${join(top, 'web', 'sw.js')}`, '-P', join(top, 'cmake', 'sw.cmake')]);
+      nextBuild(dir);
       // the new worker takes over, then (activated) has put the old cache away
       const replaced = await page.evaluate((ms) => new Promise((resolve) => {
         const sw = navigator.serviceWorker;
@@ -247,6 +263,29 @@ describe('the places a course puts it', () => {
       await page.reload();
       await expectStart(page);
       assert.equal(await css(), readFileSync(join(dir, 'tidalscope.css'), 'utf8'));
+    } finally {
+      await context.close();
+      server.close();
+      rmSync(dir, { recursive: true });
+    }
+  });
+
+  it('keeps two builds on one origin, under two paths, apart offline', async () => {
+    const dir = copySite();
+    nextBuild(dir);
+    const { context, page } = await open();
+    const server = await serveSite({ prefix: '/old/', also: { '/new/': dir } });
+    try {
+      for (const path of ['old/', 'new/']) {
+        await page.goto(server.origin + '/' + path);
+        await expectStart(page);
+        assert.equal(await activeWorker(page), 'activated');
+      }
+      server.close();
+      await context.setOffline(true);
+      await page.goto(server.origin + '/old/');
+      await expectStart(page);
+      assert.equal(await page.evaluate(() => caches.keys().then((keys) => keys.length)), 2);
     } finally {
       await context.close();
       server.close();
