@@ -1,56 +1,73 @@
 // GLUT for the picture without a display: no window and no event loop. The main loop shapes the canvas to
 // the window size (800 x 600, or GLUT's -geometry), draws the first frame, plays the keys named in
 // TIDALSCOPE_KEYS (e.g. "2 Right*400"), draws again if they asked for it, writes the frame as a PNG to
-// TIDALSCOPE_PNG (tidalscope.png by default) and ends the process.
+// TIDALSCOPE_PNG (tidalscope.png by default) and ends the process: status 0 only once the picture is
+// written, 1 if it could not be, 2 for a malformed option or key list, refused before anything is drawn.
 #include "platform/canvas.h"
 #include "platform/glut_window.h"
 #include "platform/png.h"
 #include <GL/glut.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 static bool posted;
+static const char *const blanks = " \t\n\v\f\r";
 
 // What the picture depends on is kept; nothing is shown, so there is nothing else to do.
 void canvas_present() {}
 
-[[noreturn]] static void fail(const char *what, const char *arg) {
-    std::fprintf(stderr, "tidalscope: %s '%s'\n", what, arg);
-    std::exit(1);
+// Prints a text from the user with its control characters as \xNN, so that it cannot steer the terminal.
+static void show(const char *s) {
+    for (; *s != '\0'; ++s) {
+        const auto c = static_cast<unsigned char>(*s);
+        if (c < 0x20 || c == 0x7f || c == '\\')
+            std::fprintf(stderr, "\\x%02x", c);
+        else
+            std::fputc(c, stderr);
+    }
 }
 
-// WxH optionally followed by a signed position (+X+Y); the position has no meaning for a picture.
+// One line: what went wrong, the argument quoted, and after it the reason, if any.
+[[noreturn]] static void fail(int status, const char *what, const char *arg, const char *why = nullptr) {
+    std::fprintf(stderr, "tidalscope: %s '", what);
+    show(arg);
+    std::fprintf(stderr, "'%s%s\n", why ? ": " : "", why ? why : "");
+    std::exit(status);
+}
+
+static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits (leading zeros are only zeros) up to max; false beyond it, so no size wraps around.
+static bool decimal(const char *&p, long max, long &v) {
+    if (!digit(*p)) return false;
+    for (v = 0; digit(*p); ++p)
+        if ((v = v * 10 + (*p - '0')) > max) return false;
+    return true;
+}
+
+// A sign and digits: GLUT's position from the left or top (+) or from the right or bottom (-). Its value
+// means nothing for a picture, so it is only checked.
+static bool position(const char *&p) {
+    if (*p != '+' && *p != '-') return false;
+    if (!digit(*++p)) return false;
+    while (digit(*p)) ++p;
+    return true;
+}
+
+// WIDTHxHEIGHT, each 1 to 4096, optionally followed by a position +X+Y (either sign).
 static void geometry(const char *g) {
-    int w = 0, h = 0, n = 0;
-    if (std::sscanf(g, "%dx%d%n", &w, &h, &n) != 2 || w < 1 || h < 1 || w > pngmax || h > pngmax)
-        fail("-geometry needs WIDTHxHEIGHT (1 to 4096), not", g);
-    int x = 0, y = 0, m = 0;
-    if (g[n] != '\0' && (std::sscanf(g + n, "%*[+-]%d%*[+-]%d%n", &x, &y, &m) != 2 || g[n + m] != '\0'))
-        fail("-geometry has a malformed position in", g);
-    winw = w, winh = h; // after the program's own size, as GLUT reads its options in glutInit
+    const char *p = g;
+    long w = 0, h = 0;
+    if (!decimal(p, pngmax, w) || *p++ != 'x' || !decimal(p, pngmax, h) || w < 1 || h < 1)
+        fail(2, "-geometry needs WIDTHxHEIGHT[+X+Y] with sizes 1 to 4096, not", g);
+    if (*p != '\0' && !(position(p) && position(p) && *p == '\0'))
+        fail(2, "-geometry has a malformed position in", g);
+    winw = static_cast<int>(w), winh = static_cast<int>(h); // after the program's own size, as GLUT does
 }
 
 static bool is(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
-
-// GLUT's own options are taken out of the command line, as GLUT takes them; the rest is left alone.
-void glutInit(int *argc, char **argv) {
-    int kept = 1;
-    for (int k = 1; k < *argc; ++k) {
-        const char *a = argv[k];
-        const bool valued = is(a, "-geometry") || is(a, "-display");
-        if (valued && k + 1 >= *argc) fail("missing value after", a);
-        if (is(a, "-geometry")) geometry(argv[k + 1]);
-        if (valued)
-            ++k;
-        else if (!(is(a, "-direct") || is(a, "-indirect") || is(a, "-iconic") || is(a, "-gldebug") ||
-                   is(a, "-sync")))
-            argv[kept++] = argv[k];
-    }
-    *argc = kept;
-}
-
-void glutPostRedisplay() { posted = true; }
 
 // A key by its X name: the arrows, Home, End and F1 to F12 are special keys; Escape and any single
 // character go to the keyboard callback.
@@ -73,28 +90,61 @@ static bool lookup(const char *name, int &code, bool &isspecial) {
     return code = static_cast<unsigned char>(name[0]), true;
 }
 
-// Keys separated by blanks, each a name with an optional *COUNT, pressed in order as GLUT would deliver them.
-static void play(const char *list) {
+// The next key of a list at p, a name with an optional *COUNT; false at the end of the list. A malformed
+// key, or one that quits, is refused: the program would end without its picture.
+static bool nextkey(const char *&p, int &code, bool &isspecial, long &count) {
     char key[32];
-    for (const char *p = list;;) {
-        p += std::strspn(p, " ");
-        if (*p == '\0') return;
-        const size_t len = std::strcspn(p, " ");
-        std::snprintf(key, sizeof key, "%.*s", static_cast<int>(len), p);
-        p += len;
-        long count = 1;
-        if (char *star = std::strchr(key, '*')) {
-            char *end = nullptr;
-            *star = '\0', count = std::strtol(star + 1, &end, 10);
-            if (end == star + 1 || *end != '\0' || count < 1 || count > 100000)
-                fail("TIDALSCOPE_KEYS: a count must be 1 to 100000, after", key);
-        }
-        int code = 0;
-        bool isspecial = false;
-        if (len >= sizeof key || !lookup(key, code, isspecial)) fail("TIDALSCOPE_KEYS: unknown key", key);
+    p += std::strspn(p, blanks);
+    if (*p == '\0') return false;
+    const size_t len = std::strcspn(p, blanks);
+    std::snprintf(key, sizeof key, "%.*s", static_cast<int>(len), p);
+    p += len;
+    count = 1;
+    if (char *star = std::strchr(key, '*')) {
+        const char *n = star + 1;
+        *star = '\0';
+        if (!decimal(n, 100000, count) || *n != '\0' || count < 1)
+            fail(2, "TIDALSCOPE_KEYS: a count must be 1 to 100000, after", key);
+    }
+    if (len >= sizeof key || !lookup(key, code, isspecial)) fail(2, "TIDALSCOPE_KEYS: unknown key", key);
+    if (!isspecial && (code == 27 || code == 'q' || code == 'Q'))
+        fail(2, "TIDALSCOPE_KEYS: a quit key would end the program before its picture:", key);
+    return true;
+}
+
+// GLUT's own options are taken out of the command line, as GLUT takes them; the rest is left alone. The
+// key list is checked here too, so that a refusal comes before anything is drawn or printed.
+void glutInit(int *argc, char **argv) {
+    int kept = 1;
+    for (int k = 1; k < *argc; ++k) {
+        const char *a = argv[k];
+        const bool valued = is(a, "-geometry") || is(a, "-display");
+        if (valued && k + 1 >= *argc) fail(2, "missing value after", a);
+        if (is(a, "-geometry")) geometry(argv[k + 1]);
+        if (valued)
+            ++k;
+        else if (!(is(a, "-direct") || is(a, "-indirect") || is(a, "-iconic") || is(a, "-gldebug") ||
+                   is(a, "-sync")))
+            argv[kept++] = argv[k];
+    }
+    *argc = kept;
+    int code = 0;
+    bool isspecial = false;
+    long count = 0;
+    if (const char *p = std::getenv("TIDALSCOPE_KEYS"))
+        while (nextkey(p, code, isspecial, count)) {}
+}
+
+void glutPostRedisplay() { posted = true; }
+
+// The keys, checked in glutInit, pressed in order as GLUT would deliver them.
+static void play(const char *p) {
+    int code = 0;
+    bool isspecial = false;
+    long count = 0;
+    while (nextkey(p, code, isspecial, count))
         for (long n = 0; n < count; ++n)
             isspecial ? specialfn(code, 0, 0) : keyfn(static_cast<unsigned char>(code), 0, 0);
-    }
 }
 
 void glutMainLoop() {
@@ -105,6 +155,7 @@ void glutMainLoop() {
     if (posted) displayfn(); // any number of requests make one frame
     const char *out = std::getenv("TIDALSCOPE_PNG");
     if (out == nullptr || *out == '\0') out = "tidalscope.png";
-    if (!write_png(out, winw, winh)) fail("cannot write the picture to", out);
+    std::signal(SIGXFSZ, SIG_IGN); // past a file size limit the write fails and says so, not the process
+    if (const char *why = write_png(out, winw, winh)) fail(1, "cannot write the picture to", out, why);
     std::exit(0);
 }

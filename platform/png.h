@@ -3,5 +3,8 @@
 
 constexpr int pngmax = 4096; // widest and tallest picture written
 
-// The top-left w x h pixels of the canvas as 8-bit RGB, black where the canvas ends; false on any error.
-bool write_png(const char *path, int w, int h);
+// Writes the top-left w x h pixels of the canvas as 8-bit RGB, black where the canvas ends. A regular file
+// (or one that does not exist yet) is replaced only by a whole picture on disk: on any failure it is left
+// as it was. Anything else there, a pipe or a device, is written directly. Returns nullptr once written,
+// otherwise the reason, the system's where it has one.
+const char *write_png(const char *path, int w, int h);
