@@ -2,8 +2,10 @@
 # run.sh [GLUT options]: installs what the viewer needs, builds it in build-viewer/ and starts it. With no X
 # display (and no -display option) it draws the picture without any X server instead and prints its path:
 #   TIDALSCOPE_PNG=FILE              where the picture goes (default: tidalscope.png in the current folder)
-#   TIDALSCOPE_KEYS="2 Right*400"    keys pressed before the picture is taken
+#   TIDALSCOPE_KEYS="2 Right*400"    keys pressed before the picture is taken (not the quit keys)
 # Only GLUT's options are taken, and they mean the same in both cases; anything else is refused.
+#   -geometry WIDTHxHEIGHT[+X+Y]     sizes 1 to 4096, numbers in decimal; + or - before each position
+# Several runs may start at once in one folder: one builds, the others wait for it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-viewer
@@ -18,8 +20,10 @@ args=("$@")
 while [ $# -gt 0 ]; do
     case $1 in
     -geometry)
-        [[ ${2:-} =~ ^([0-9]{1,4})x([0-9]{1,4})([+-][0-9]+[+-][0-9]+)?$ ]] &&
-            ((BASH_REMATCH[1] >= 1 && BASH_REMATCH[1] <= 4096 && BASH_REMATCH[2] >= 1 && BASH_REMATCH[2] <= 4096)) ||
+        # at most four digits after the leading zeros, read as decimal (10#), so nothing wraps around
+        [[ ${2:-} =~ ^0*([0-9]{1,4})x0*([0-9]{1,4})([+-][0-9]+[+-][0-9]+)?$ ]] &&
+            ((10#${BASH_REMATCH[1]} >= 1 && 10#${BASH_REMATCH[1]} <= 4096 &&
+                10#${BASH_REMATCH[2]} >= 1 && 10#${BASH_REMATCH[2]} <= 4096)) ||
             refuse "-geometry needs WIDTHxHEIGHT[+X+Y] with sizes 1 to 4096, e.g. -geometry 640x480+20+30"
         shift 2 ;;
     -display)
@@ -35,23 +39,33 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-bash "$top/scripts/deps.sh" run
 target=tidalscope
 [ -n "$window" ] || target=tidalscope-png
-say "building $target in build-viewer/"
 mkdir -p "$build"
+# One run at a time installs and builds; the lock goes with the process, however it ends.
+exec 9>"$build/run.lock"
+flock -n 9 || {
+    say "waiting for another run.sh building in build-viewer/"
+    flock 9
+}
+bash "$top/scripts/deps.sh" run
+say "building $target in build-viewer/"
+log=$build/run-$$.log
 {
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTIDALSCOPE_TESTS=OFF -DTIDALSCOPE_BENCH=OFF \
         -DTIDALSCOPE_E2E=OFF && cmake --build "$build" -j"$(nproc)" --target "$target"
-} >"$build/run.log" 2>&1 || {
-    tail -20 "$build/run.log" >&2
-    refuse "the build failed; the whole log is in $build/run.log"
+} >"$log" 2>&1 || {
+    tail -20 "$log" >&2
+    refuse "the build failed; the whole log is in $log"
 }
+rm -f "$log"
+exec 9>&-
 if [ -n "$window" ]; then
     say "starting the viewer"
     exec "$build/tidalscope" "${args[@]}"
 fi
 out=${TIDALSCOPE_PNG:-$PWD/tidalscope.png}
 say "no X display: drawing the picture without one"
-TIDALSCOPE_PNG=$out "$build/tidalscope-png" "${args[@]}" >/dev/null
+# the path only once the program says the picture is written; its own message otherwise
+TIDALSCOPE_PNG=$out "$build/tidalscope-png" "${args[@]}" >/dev/null || exit
 echo "$out"

@@ -50,6 +50,10 @@ picture view2 "" "2"
 picture f0.500 "" "Right*400"
 picture nolabels 400x300 "l" -geometry 400x300+10+10
 picture f0.001 1000x700 "Left*99" -geometry 1000x700 -iconic
+picture nolabels 400x300 "l" -geometry 400x300-0-0 # a position from the right and bottom
+picture start 8x600 "" -geometry 08x0600           # leading zeros, read as decimal
+picture view2 "" $'\t1\t2\n'                       # any blank between keys
+picture f0.500 "" $'Right*0200\nRight*200'
 [ ! -e "$tmp/x-started" ] || bad "an X server was started"
 
 # refused ARGS...: one line that names the trouble, status 2, nothing on stdout and no picture
@@ -69,10 +73,61 @@ refused -geometry 400x300+5
 refused -geometry 0x300
 refused -geometry 640x480 -display
 refused -iconic extra
+refused -geometry 4294967297x1
+refused -geometry 00000x600
+refused -geometry 640x480+-5+5
+
+# The picture goes where TIDALSCOPE_PNG says, and that path is printed.
+mkdir "$tmp/sub"
+TIDALSCOPE_PNG=$tmp/sub/f.png run "2" || bad "TIDALSCOPE_PNG: status $?: $(cat "$tmp/err")"
+[ "$(cat "$tmp/out")" = "$tmp/sub/f.png" ] && [ ! -e "$tmp/tidalscope.png" ] &&
+    same "$tmp/sub/f.png" "$refs/view2.png" || bad "TIDALSCOPE_PNG: printed '$(cat "$tmp/out")'"
+
+# No picture, no path: a quit key among the keys, or a picture that cannot be written, leaves the old picture
+# and prints the program's one line and nothing on stdout.
+cp "$refs/start.png" "$tmp/tidalscope.png"
+quitkey() { # the last key of a list, without its count
+    local k=${1##* }
+    echo "${k%%\**}"
+}
+for keys in "Right*400 q" "Escape" "2 Q*3"; do
+    run "$keys"
+    status=$?
+    [ $status -eq 2 ] && [ ! -s "$tmp/out" ] && [ "$(grep -c "^tidalscope: " "$tmp/err")" -eq 1 ] &&
+        grep -q "quit key would end the program before its picture: '$(quitkey "$keys")'" "$tmp/err" ||
+        bad "quit key in '$keys': status $status, printed '$(cat "$tmp/out")', said $(cat "$tmp/err")"
+done
+TIDALSCOPE_PNG=/nonexistent/f.png run "2"
+status=$?
+[ $status -eq 1 ] && [ ! -s "$tmp/out" ] &&
+    grep -qF "cannot write the picture to '/nonexistent/f.png': No such file or directory" "$tmp/err" ||
+    bad "unwritable picture: status $status, printed '$(cat "$tmp/out")', said $(cat "$tmp/err")"
+cmp -s "$tmp/tidalscope.png" "$refs/start.png" || bad "the old picture was changed"
+rm -f "$tmp/tidalscope.png"
+
+# A name from the key list is echoed with its control characters escaped, never sent to the terminal.
+run $'\e]0;x\a'
+grep -qF "unknown key '\x1b]0;x\x07'" "$tmp/err" && ! grep -q $'[\e\a]' "$tmp/err" ||
+    bad "a control character reached the terminal: $(cat -v "$tmp/err")"
 
 # A bad key list reaches the picture program, which says so in one line.
 run "Right Bogus"
 [ $? -ne 0 ] && grep -q "unknown key 'Bogus'" "$tmp/err" || bad "a bad key was taken: $(cat "$tmp/err")"
+
+# A class starting it at once from one shared folder: one run builds a fresh copy, the others wait for it,
+# and each draws its own picture.
+mkdir "$tmp/src" "$tmp/class"
+tar -C "$top" --exclude=./.git --exclude='./build*' --exclude=./node_modules -cf - . | tar -C "$tmp/src" -xf -
+pids=()
+for keys in "" 2 Right*400; do
+    (cd "$tmp/class" && env -u DISPLAY TIDALSCOPE_KEYS="$keys" TIDALSCOPE_PNG="$tmp/class/${keys:0:1}.png" \
+        bash "$tmp/src/scripts/run.sh" >"$tmp/class/${keys:0:1}.out" 2>&1) &
+    pids+=($!)
+done
+for k in 0 1 2; do wait "${pids[$k]}" || bad "run $k of three at once: status $?: $(cat "$tmp/class"/*.out)"; done
+same "$tmp/class/.png" "$refs/start.png" && same "$tmp/class/2.png" "$refs/view2.png" &&
+    same "$tmp/class/R.png" "$refs/f0.500.png" || bad "three at once: wrong pictures"
+[ -z "$(ls "$tmp/src/build-viewer"/*.log 2>/dev/null)" ] || bad "three at once: logs left after success"
 
 # With a display the options go to the viewer: an unreachable display is GLUT's to report.
 (cd "$tmp" && DISPLAY=:nonexistent bash "$top/scripts/run.sh" -geometry 300x200 >"$tmp/out" 2>"$tmp/err")
