@@ -20,11 +20,16 @@ Image drawn(const std::vector<std::string> &args, const std::string &keys, Proc 
 
 } // namespace
 
+// The window is first brought to the keys' state (its picture differs from the start picture wherever keys
+// are sent, so the wait ends only once they are handled); then one shot of it must equal the PNG.
 TEST(Png, EqualsTheWindow) {
     const struct {
         const char *keys;
         std::vector<Key> pressed;
-    } rows[] = {{"", {}}, {"2", {k2}}, {"Right*400", std::vector<Key>(400, kRight)}};
+        State state;
+    } rows[] = {{"", {}, State{}},
+                {"2", {k2}, State{100, 2, 1}},
+                {"Right*400", std::vector<Key>(400, kRight), State{500, 1, 1}}};
     for (const auto &r : rows) {
         Proc p;
         const Image png = drawn({}, r.keys, &p);
@@ -32,20 +37,33 @@ TEST(Png, EqualsTheWindow) {
         EXPECT_EQ(read_file(p.out), help_lines);
         Viewer v = launch();
         keys(v, r.pressed);
-        EXPECT_TRUE(shows(v, png)) << "keys \"" << r.keys << "\"";
+        Image shot;
+        ASSERT_TRUE(shows(v, picture(r.state), &shot)) << "keys \"" << r.keys << "\"";
+        EXPECT_TRUE(png.w == shot.w && png.h == shot.h &&
+                    differing(png, shot, 0, 0, png.w - 1, png.h - 1) == 0)
+            << "keys \"" << r.keys << "\": the picture is not the window";
     }
 }
 
 // GLUT's -geometry sizes the picture as it sizes the window: the drawing stays put and is cut or widened.
+// A position from the right and bottom (-0-0) is GLUT's too.
 TEST(Png, GeometrySizesThePicture) {
-    for (const char *g : {"400x300+5+5", "1000x700"}) {
-        const Image png = drawn({"-geometry", g}, "l");
+    for (const char *g : {"400x300+5+5", "1000x700", "400x300-0-0"}) {
+        Proc p;
+        const Image png = drawn({"-geometry", g}, "l", &p);
+        EXPECT_TRUE(exited_with(p, 0)) << g << ": " << read_file(p.err);
         Viewer v = launch({"-geometry", g});
         keys(v, {kl});
-        EXPECT_TRUE(shows(v, png)) << g;
+        Image shot;
+        ASSERT_TRUE(shows(v, picture(State{100, 1, 0}, png.w, png.h), &shot)) << g;
+        EXPECT_TRUE(png.w == shot.w && png.h == shot.h &&
+                    differing(png, shot, 0, 0, png.w - 1, png.h - 1) == 0)
+            << g << ": the picture is not the window";
     }
 }
 
+// Refused before anything is drawn or printed, with one line and status 2: malformed options and key lists,
+// sizes that would wrap around, and a quit key, after which there would be no picture.
 TEST(Png, RefusesMalformedInput) {
     const struct {
         std::vector<std::string> args;
@@ -53,17 +71,28 @@ TEST(Png, RefusesMalformedInput) {
     } rows[] = {{{"-geometry"}, "", "missing value after '-geometry'"},
                 {{"-geometry", "400"}, "", "-geometry needs WIDTHxHEIGHT"},
                 {{"-geometry", "0x300"}, "", "-geometry needs WIDTHxHEIGHT"},
+                {{"-geometry", "4294967297x1"}, "", "-geometry needs WIDTHxHEIGHT"},
+                {{"-geometry", "400x18446744073709551617"}, "", "-geometry needs WIDTHxHEIGHT"},
+                {{"-geometry", "-400x300"}, "", "-geometry needs WIDTHxHEIGHT"},
                 {{"-geometry", "400x300+5"}, "", "malformed position"},
+                {{"-geometry", "400x300+-5+5"}, "", "malformed position"},
                 {{}, "Right Bogus", "unknown key 'Bogus'"},
                 {{}, "Right*0", "a count must be"},
-                {{}, "Right*x", "a count must be"}};
+                {{}, "Right*x", "a count must be"},
+                {{}, "Right*4294967297", "a count must be"},
+                {{}, "Right*400 q", "before its picture: 'q'"},
+                {{}, "Q*2", "before its picture: 'Q'"},
+                {{}, "2\tEscape", "before its picture: 'Escape'"},
+                {{}, "\033]0;x\a", "unknown key '\\x1b]0;x\\x07'"}};
     for (const auto &r : rows) {
         Proc p;
         const Image png = drawn(r.args, r.keys, &p);
-        EXPECT_TRUE(exited_with(p, 1)) << r.says;
+        EXPECT_TRUE(exited_with(p, 2)) << r.says;
         const std::string err = read_file(p.err);
         EXPECT_NE(err.find(r.says), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.find_first_of("\033\a"), std::string::npos) << "a control character in: " << err;
+        EXPECT_EQ(read_file(p.out), "") << r.says << ": the help was printed";
         EXPECT_EQ(png.w, 0) << r.says << ": a picture was written";
     }
 }
