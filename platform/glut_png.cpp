@@ -33,7 +33,7 @@ static void show(const char *s) {
 [[noreturn]] static void fail(int status, const char *what, const char *arg, const char *why = nullptr) {
     std::fprintf(stderr, "tidalscope: %s '", what);
     show(arg);
-    std::fprintf(stderr, "'%s%s\n", why ? ": " : "", why ? why : "");
+    std::fprintf(stderr, "'%s%s\n", why != nullptr ? ": " : "", why != nullptr ? why : "");
     std::exit(status);
 }
 

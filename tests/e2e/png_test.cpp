@@ -33,7 +33,7 @@ TEST(Png, EqualsTheWindow) {
     for (const auto &r : rows) {
         Proc p;
         const Image png = drawn({}, r.keys, &p);
-        EXPECT_TRUE(exited_with(p, 0)) << r.keys << ": " << read_file(p.err);
+        ASSERT_TRUE(exited_with(p, 0) && png.w > 0) << r.keys << ": " << read_file(p.err);
         EXPECT_EQ(read_file(p.out), help_lines);
         Viewer v = launch();
         keys(v, r.pressed);
@@ -51,7 +51,7 @@ TEST(Png, GeometrySizesThePicture) {
     for (const char *g : {"400x300+5+5", "1000x700", "400x300-0-0"}) {
         Proc p;
         const Image png = drawn({"-geometry", g}, "l", &p);
-        EXPECT_TRUE(exited_with(p, 0)) << g << ": " << read_file(p.err);
+        ASSERT_TRUE(exited_with(p, 0) && png.w > 0) << g << ": " << read_file(p.err);
         Viewer v = launch({"-geometry", g});
         keys(v, {kl});
         Image shot;
