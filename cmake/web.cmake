@@ -25,7 +25,7 @@ add_custom_command(OUTPUT ${site}/tidalscope.js
   DEPENDS tidalscope-web ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
   VERBATIM)
 
-set(pages index.html tidalscope.css page.js fit.js)
+set(pages index.html tidalscope.css page.js fit.js keys.js panel.js)
 set(copied)
 foreach(name ${pages})
   add_custom_command(OUTPUT ${site}/${name}

@@ -28,6 +28,7 @@ EM_JS(void, tell_frame, (int n),
       { document.querySelector('#tidalscope').dispatchEvent(new CustomEvent('frame', {detail : n})); });
 
 static int frames;
+static long posted; // redisplay requests so far: a key the program acted on asked for one
 
 static EM_BOOL drawframe(double, void *) {
     frame = 0;
@@ -38,6 +39,7 @@ static EM_BOOL drawframe(double, void *) {
 
 // Any number of requests between two animation frames make one redraw, as GLUT coalesces them.
 void glutPostRedisplay() {
+    ++posted;
     if (frame == 0) frame = emscripten_request_animation_frame(drawframe, nullptr);
 }
 
@@ -82,22 +84,22 @@ static bool character(const char *key, int &code) {
 }
 
 // Every keydown counts, auto-repeats too, as GLUT delivers them. Keys held with Ctrl, Alt or Meta belong to
-// the browser (copy, tab switching, ...), and so does every key the program is not given.
+// the browser (copy, reload, tab switching, ...) and never reach the program. Every other key does, and it is
+// taken from the browser only when the program acted on it, which the program shows by asking for a redraw:
+// a key it ignores (PageDown, Space, the function keys, Left at the smallest f) keeps its browser meaning, so
+// the page still scrolls from the keyboard. A quit key ends the program inside the callback.
 static EM_BOOL keydown(int, const EmscriptenKeyboardEvent *e, void *) {
     if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    const long before = posted;
     const namedkey *k = lookup(e->key);
-    if (k && k->isspecial) {
-        specialfn(k->code, 0, 0);
-        // the function keys keep their browser meaning (reload, full screen); the program ignores them
-        return k->code > GLUT_KEY_F12;
-    }
     int code = 0;
-    if (k)
-        code = k->code;
-    else if (!character(e->key, code))
-        return EM_FALSE;
-    keyfn(static_cast<unsigned char>(code), 0, 0);
-    return EM_TRUE;
+    if (k && k->isspecial)
+        specialfn(k->code, 0, 0);
+    else if (k)
+        keyfn(static_cast<unsigned char>(k->code), 0, 0);
+    else if (character(e->key, code))
+        keyfn(static_cast<unsigned char>(code), 0, 0);
+    return posted != before;
 }
 
 // exit() takes the key listener off the canvas (the runtime's own duty), but a frame asked for before it

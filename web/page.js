@@ -1,7 +1,8 @@
 // Starts the program on the canvas once the browser can run it and says over the picture what is happening
-// (loading, or why it cannot run and what to do about it), sends the keys of the on-screen buttons, and offers
-// a fresh start once the program has quit (a page cannot close its own tab). Other files of the page hear of
-// the program through document events: 'tidalscope:start' (detail: the program) and 'tidalscope:end'.
+// (loading, or why it cannot run and what to do about it), and offers a fresh start once the program has quit
+// (a page cannot close its own tab). Other files of the page (the buttons in keys.js, the panel as text in
+// panel.js) hear of the program through document events: 'tidalscope:start' (detail: the program) and
+// 'tidalscope:end'.
 'use strict';
 const canvas = document.getElementById('tidalscope');
 const status = document.getElementById('status');
@@ -42,6 +43,16 @@ function obstacle() {
   return null;
 }
 
+// A page inside another one (a course's frame) is a guest: it takes no focus until the reader gives it one,
+// by a click or Tab. Reading window.top can throw in some embeddings; then the page is a guest too.
+function topLevel() {
+  try {
+    return window.top === window;
+  } catch (e) {
+    return false;
+  }
+}
+
 function showStatus(text, failed) {
   status.textContent = text;
   status.classList.toggle('failed', failed);
@@ -59,10 +70,10 @@ function showEnded(yes) {
 
 let wasm; // the program's WebAssembly, decoded once from tidalscope.js
 
-function start() {
+function start(takeFocus) {
   help.textContent = '';
   showEnded(false);
-  canvas.focus();
+  if (takeFocus) canvas.focus({ preventScroll: true });
   wasm = wasm || Uint8Array.from(atob(tidalscopeWasm), (c) => c.charCodeAt(0));
   canvas.addEventListener('frame', () => (status.hidden = true), { once: true });
   // the running program stays reachable from the console (and the benchmark): tidalscope._tidalscope_frame()
@@ -91,7 +102,7 @@ function start() {
 function boot() {
   const why = obstacle();
   if (why) showStatus(why, true);
-  else start();
+  else start(topLevel());
 }
 
 // Offline after the first visit, reloads included, where a service worker may be had: over HTTP(S), and not
@@ -106,18 +117,10 @@ function keepForOffline() {
   }
 }
 
-// A button press is the same keydown the keyboard gives, sent to the canvas; the focus goes back there so the
-// keyboard keeps working after a click.
-for (const b of buttons) {
-  b.addEventListener('click', () => {
-    const key = b.dataset.key;
-    canvas.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
-    canvas.focus({ preventScroll: true });
-  });
-}
+// Start again is a press inside the page, so the picture may take the keys back.
 restart.addEventListener('click', () => {
   showStatus('Starting Tidalscope\u2026', false);
-  start();
+  start(true);
 });
 boot();
 addEventListener('load', keepForOffline);

@@ -90,3 +90,39 @@ export function compare(got, want, w = width, h = height) {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Runs in the page before its scripts (page.addInitScript): counts the frames the program draws and notes how
+// many had been drawn when the latest key reached the page, so a test can wait for the first frame drawn
+// after its keys and read back the state that frame shows: { f, view, labels, frames }.
+export function watchFrames() {
+  let frames = 0, mark = 0;
+  const waiting = [];
+  const state = () => {
+    const p = window.tidalscope;
+    return { f: p._page_f(), view: p._page_view(), labels: p._page_labels(), frames };
+  };
+  addEventListener('frame', () => {
+    frames++;
+    if (frames > mark) for (const resolve of waiting.splice(0)) resolve(state());
+  }, true);
+  addEventListener('keydown', () => (mark = frames), true);
+  window.tidalscopeFrames = {
+    count: () => frames,
+    mark: () => (mark = frames),
+    after: () => new Promise((resolve) => (frames > mark ? resolve(state()) : waiting.push(resolve))),
+  };
+}
+
+// The state shown by the first frame drawn after the latest key sent (or mark set) in the page; it fails when
+// no such frame comes.
+export async function frameAfterKeys(page, ms = 10000) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no frame drawn within ${ms} ms of the latest key`)), ms);
+  });
+  try {
+    return await Promise.race([page.evaluate(() => window.tidalscopeFrames.after()), late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}

@@ -1,11 +1,12 @@
 // The web edition in headless Chromium, driven by real key presses: in every state the canvas equals the
 // desktop window's picture of that state (the reference pictures) to the pixel, the console shows the key
-// help and nothing else, and quitting ends the program and offers a fresh start.
+// help and nothing else, and quitting ends the program and offers a fresh start. Each comparison waits for the
+// first frame drawn after the keys sent, checks the state it shows, and compares the picture once.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkSite, compare, launch, readCanvas, serveSite, sleep } from './browser.mjs';
+import { checkSite, compare, frameAfterKeys, launch, readCanvas, serveSite, watchFrames } from './browser.mjs';
 import { readPng } from './png.mjs';
 
 const referenceDir =
@@ -16,6 +17,10 @@ for (const name of ['start', 'view2', 'nolabels', 'f0.001', 'f0.500']) {
   assert.equal(`${png.width}x${png.height}`, '800x600', `${name}.png`);
   reference[name] = png.rgba;
 }
+// the state each reference picture shows: f, the view, the labels switch
+const shows = {
+  start: [0.1, 1, 1], view2: [0.1, 2, 1], nolabels: [0.1, 1, 0], 'f0.001': [0.001, 1, 1], 'f0.500': [0.5, 1, 1],
+};
 
 const help = [
   'Left/Right keys to change mass M2',
@@ -28,16 +33,15 @@ const deadline = 10000; // ms; a frame takes a few, but a busy machine may be sl
 let server, browser, page;
 const logs = [], complaints = [], transfers = [];
 
-// Waits until the canvas shows the picture (or, with differ, anything but it), as someone watching would.
+// Once a frame drawn after the keys just sent is on the canvas: the state it shows is the one the picture
+// shows (or, with differ, the state differs from it), and the canvas then equals that picture (or differs).
 async function expectPicture(name, { differ = false } = {}) {
-  const until = Date.now() + deadline;
-  for (;;) {
-    const { count, box } = compare(await readCanvas(page), reference[name]);
-    if (differ ? count > 0 : count === 0) return;
-    if (Date.now() > until)
-      assert.fail(differ ? `the canvas still shows ${name}` : `${count} pixels differ from ${name} (${box})`);
-    await sleep(20);
-  }
+  const { f, view, labels } = await frameAfterKeys(page, deadline);
+  if (differ) assert.notDeepEqual([f, view, labels], shows[name], `the program still shows the state of ${name}`);
+  else assert.deepEqual([f, view, labels], shows[name], `the state shown instead of ${name}`);
+  const { count, box } = compare(await readCanvas(page), reference[name]);
+  if (differ) assert.ok(count > 0, `the canvas still shows ${name}`);
+  else assert.equal(count, 0, `${count} pixels differ from ${name} (${box})`);
 }
 
 async function press(key, times = 1) {
@@ -69,23 +73,32 @@ function watchEndedFrames() {
   };
 }
 
-// The L just before quitting asks for a frame that is due after the quit key (both go out at once); the
-// desktop program ends before drawing it, and so must this one. Then keys reach nothing.
+// The L just before quitting asks for a frame that is due after the quit key. Both go out in one task, so no
+// frame can fall between them; the desktop program ends before drawing that frame, and so must this one. The
+// focus leaves the picture for Start again, and keys sent to the picture then reach nothing.
 async function quitWith(key) {
-  await Promise.all([press('l'), press(key)]);
+  await page.evaluate((quit) => {
+    const canvas = document.getElementById('tidalscope');
+    for (const k of ['l', quit])
+      canvas.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));
+  }, key);
   await page.locator('#ended').waitFor({ state: 'visible', timeout: deadline });
   assert.equal((await page.locator('#ended p').textContent()).trim(), 'Tidalscope has ended.');
   assert.ok(await page.locator('#restart').isVisible());
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'restart', 'the focus after quitting');
   await page.locator('#tidalscope').focus();
   await press('2'), await press('ArrowRight');
   await settle();
   assert.equal(await page.evaluate(() => window.framesWhileEnded), 0, 'frames drawn after quitting');
 }
 
+// A fresh program: the start picture, and its key help shown once.
 async function restart() {
+  await page.evaluate(() => window.tidalscopeFrames.mark());
   await page.locator('#restart').click();
   await expectPicture('start');
   await page.locator('#ended').waitFor({ state: 'hidden', timeout: deadline });
+  assert.equal(await page.locator('#help').textContent(), help.join('\n') + '\n');
 }
 
 before(async () => {
@@ -94,6 +107,7 @@ before(async () => {
   browser = await launch();
   page = await browser.newPage();
   await page.addInitScript(watchEndedFrames);
+  await page.addInitScript(watchFrames);
   page.on('console', (m) => {
     if (m.type() === 'log') logs.push(m.text());
     // Chromium's advice on the test's own repeated getImageData is no complaint about the page
@@ -161,7 +175,7 @@ describe('the web edition', () => {
   });
 
   it('quits with Q and with Escape as well', async () => {
-    await quitWith('Shift+Q');
+    await quitWith('Q');
     await restart();
     await quitWith('Escape');
     await restart();

@@ -1,0 +1,58 @@
+// The panel as text beside the picture: f, the view, the labels switch and the coordinates of the masses and
+// L1-L4, as the program formats them, renewed with every frame. The picture's name tells the same state, and a
+// polite announcement says it once the changes have settled, so a held key does not flood a screen reader.
+'use strict';
+(() => {
+  const canvas = document.getElementById('tidalscope');
+  const ftext = document.getElementById('panel-f');
+  const view = document.getElementById('panel-view');
+  const labels = document.getElementById('panel-labels');
+  const rows = document.querySelectorAll('#panel-points tbody tr');
+  const announce = document.getElementById('announce');
+  const name = 'Contour plot of the effective potential';
+  const views = { 1: 'normal contours', 2: 'Lagrangian points' };
+  const settle = 500; // ms without a change before the state is announced
+  let program = null, said = '', timer = 0;
+
+  function put(el, text) {
+    if (el.textContent !== text) el.textContent = text;
+  }
+
+  function frame() {
+    if (!program) return;
+    const f = program.UTF8ToString(program._page_ftext());
+    const v = views[program._page_view()];
+    const shown = program._page_labels() ? 'shown' : 'hidden';
+    put(ftext, f);
+    put(view, v);
+    put(labels, shown);
+    rows.forEach((tr, i) => {
+      // a row as the panel draws it: the name, x and y, apart by blanks
+      const [point, x, y] = program.UTF8ToString(program._page_row(i)).trim().split(/ +/);
+      const cells = tr.children;
+      put(cells[0], point.replace(/:$/, ''));
+      put(cells[1], x);
+      put(cells[2], y);
+    });
+    const state = `f = ${f}, ${v}, labels ${shown}`;
+    clearTimeout(timer);
+    if (state === said) return;
+    if (!said) tell(state, false); // the first picture is named at once; the key help announces the start
+    else timer = setTimeout(() => tell(state, true), settle);
+  }
+
+  function tell(state, aloud) {
+    said = state;
+    canvas.setAttribute('aria-label', `${name}, ${state}`);
+    if (aloud) announce.textContent = state;
+  }
+
+  canvas.addEventListener('frame', frame);
+  document.addEventListener('tidalscope:start', (e) => {
+    program = e.detail;
+  });
+  document.addEventListener('tidalscope:end', () => {
+    program = null;
+    clearTimeout(timer);
+  });
+})();
