@@ -56,15 +56,20 @@ function panel(m, view, labels, points = lagrange(m).map(fixed)) {
   ].join('\n');
 }
 
-// Resolves with the announcements made so far once the latest one is text (or at once if it already is).
-const announced = (text) =>
-  page.evaluate((want) => new Promise((resolve) => {
+// The announcements made so far, once the latest one is text; it fails when that does not come.
+async function announced(text) {
+  const said = await page.evaluate(([want, ms]) => new Promise((resolve) => {
     const seen = () => window.announcements.at(-1) === want;
     if (seen()) return resolve(window.announcements);
-    new MutationObserver((_, watch) => {
+    const watch = new MutationObserver(() => {
       if (seen()) watch.disconnect(), resolve(window.announcements);
-    }).observe(document.getElementById('announce'), { childList: true, characterData: true, subtree: true });
-  }), text);
+    });
+    watch.observe(document.getElementById('announce'), { childList: true, characterData: true, subtree: true });
+    setTimeout(() => resolve(window.announcements), ms);
+  }), [text, deadline]);
+  assert.equal(said.at(-1), text, 'the latest announcement');
+  return said;
+}
 
 const picture = (state) => page.getByRole('img', { name: `Contour plot of the effective potential, ${state}` });
 
