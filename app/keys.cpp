@@ -1,6 +1,6 @@
 // The keyboard callbacks. They only change the settings and ask for a redraw; display does the drawing.
 #include "app/app.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include <GL/glut.h>
 #include <cstdint>
 #include <cstdlib>

@@ -1,15 +1,13 @@
 // Entry point: the settings, the window, the key help and the GLUT main loop.
 #include "app/app.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "raster/raster.h"
 #include <GL/glut.h>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char **argv) {
-    xmin = -1.5, xmax = 1.5, ymax = 1.5, eps = 1e-8;
-    ixc = 500, iyc = 300, scale = 180;
-    f = 0.1, cont = 1, label = 1;
+    startstate();
     // position and size before glutInit, so a -geometry given on the command line wins
     glutInitWindowPosition(100, 100);
     glutInitWindowSize(800, 600);

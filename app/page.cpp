@@ -2,7 +2,7 @@
 // the settings as the keys do and ask for a redraw.
 #include "app/page.h"
 #include "app/app.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "model/model.h"
 #include "raster/raster.h"
 #include <GL/glut.h>

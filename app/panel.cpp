@@ -1,6 +1,6 @@
 // The information panel: heading, view modes, mass fraction, coordinates and the axis numbers.
 #include "app/app.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "raster/raster.h"
 #include <GL/gl.h>
 #include <cstdio>

@@ -6,7 +6,7 @@ src=$1 build=$2
 [ -f "$build/compile_commands.json" ] || { echo "no compile_commands.json in $build" >&2; exit 1; }
 cd "$src"
 # the web platform files are compiled by emscripten only, so this build has no compile command for them
-mapfile -t files < <(find app model raster plot platform -type f -name '*.cpp' ! -name glut_web.cpp ! -name page_web.cpp | sort)
+mapfile -t files < <(find state model raster plot app platform -type f -name '*.cpp' ! -name glut_web.cpp ! -name page_web.cpp | sort)
 [ ${#files[@]} -gt 0 ] || { echo "no program sources found under $src" >&2; exit 1; }
 clang-tidy -p "$build" --quiet --warnings-as-errors='*' "${files[@]}"
 echo "${#files[@]} files clean under .clang-tidy"

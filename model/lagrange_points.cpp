@@ -1,7 +1,7 @@
 // The masses and the five Lagrangian points: L1-L3 by Newton's method on the x axis, L4 and L5 in closed
 // form.
 #include "model/model.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include <cmath>
 
 void lforce(double x, double &fx, double &dfx, int &branch) {

@@ -1,6 +1,6 @@
 // The contour level table: 30 bands below the potential at L4, or the three critical levels through L1-L3.
 #include "model/model.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 
 static const int band[10] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 7}; // palette index of each band of three
 

@@ -1,7 +1,7 @@
 // The effective potential of the two masses in the rotating frame. Inline, so the tracer's sampling loop,
 // which calls it 29,161 times a frame, can evaluate two points at once.
 #pragma once
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include <cmath>
 
 // Effective potential at (x, y) for the current f, xa, xb and eps; softened, so finite everywhere.

@@ -1,7 +1,7 @@
 // The equipotential tracer: potential samples on a 241 x 121 grid of the upper half plane, contour segments
 // by linear interpolation in each cell, each drawn with its pixel mirror in the lower half.
 #include "plot/plot.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "model/model.h"
 #include "raster/raster.h"
 #include <algorithm>

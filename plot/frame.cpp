@@ -1,7 +1,7 @@
 // The plot area of a frame: green frame with ticks, mass markers, Lagrangian points, then the contours
 // and the frame once more on top of them.
 #include "plot/plot.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "model/model.h"
 #include "raster/raster.h"
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 // The pixel canvas: clear colour, the one-unit-per-pixel transform and the world-to-pixel mapping.
 #include "raster/raster.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include <GL/gl.h>
 
 void init() {

@@ -1,7 +1,7 @@
 // A frame allocates nothing on the heap: every operator new and, with glibc and no sanitizer, every malloc
 // is counted while display() draws with the do-nothing OpenGL.
 #include "app/app.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -78,8 +78,7 @@ TEST(Alloc, CountersSeeAllocations) {
 }
 
 TEST(Alloc, FrameAllocatesNothing) {
-    xmin = -1.5, xmax = 1.5, ymax = 1.5, eps = 1e-8;
-    ixc = 500, iyc = 300, scale = 180;
+    startstate();
     for (const int k : {1, 100, 250, 499, 500})
         for (const int mode : {1, 2})
             for (const int lab : {1, 0}) {

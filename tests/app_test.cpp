@@ -1,6 +1,6 @@
 // The shell: keys, the mass-fraction steps, the frame cycle and the information panel.
 #include "app/app.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "gl_recorder.h"
 #include "model/model.h"
 #include "test_state.h"
@@ -21,7 +21,7 @@ TEST(Keys, CharacterKeys) {
         {255, 1, 1, 1, 1, false}, {'Z', 1, 1, 1, 1, false}, {'w', 2, 1, 2, 1, false},
     };
     for (auto r : rows) {
-        startstate(0.1, r.cont0, r.label0);
+        startwith(0.1, r.cont0, r.label0);
         rec::reset();
         keyboard(r.key, 123, 456);
         EXPECT_EQ(cont, r.cont1) << r.key;
@@ -41,7 +41,7 @@ TEST(Keys, QuitKeysExitWithZero) {
 TEST(Keys, OtherSpecialKeysDoNothing) {
     for (int key :
          {GLUT_KEY_UP, GLUT_KEY_DOWN, GLUT_KEY_F1, GLUT_KEY_F12, GLUT_KEY_HOME, GLUT_KEY_PAGE_UP, 0, -1}) {
-        startstate(0.25);
+        startwith(0.25);
         rec::reset();
         specialkey(key, 5, 5);
         EXPECT_EQ(f, 0.25) << key;
@@ -50,7 +50,7 @@ TEST(Keys, OtherSpecialKeysDoNothing) {
 }
 
 TEST(Keys, EveryReachableFractionIsAProduct) {
-    startstate(0.1);
+    startwith(0.1);
     for (int k = 99; k >= 1; --k) {
         specialkey(GLUT_KEY_LEFT, 0, 0);
         ASSERT_EQ(f, k * 0.001) << k;
@@ -87,7 +87,7 @@ TEST(Keys, RefusedStepsAtTheEnds) {
         {0.1, GLUT_KEY_LEFT, 0.099, true},    {0.1, GLUT_KEY_RIGHT, 0.101, true},
     };
     for (auto r : rows) {
-        startstate(r.frac);
+        startwith(r.frac);
         rec::reset();
         specialkey(r.key, 0, 0);
         EXPECT_EQ(f, r.after) << r.frac;
@@ -148,7 +148,7 @@ TEST(Panel, TextsPositionsAndColours) {
                 {0.5, 2, "0.500", half}};
     for (auto r : rows) {
         SCOPED_TRACE(r.shown);
-        startstate(r.frac, r.mode);
+        startwith(r.frac, r.mode);
         model_update();
         if (r.frac == 0.5 && xl1 < 0) xl1 = 0; // either sign of a zero L1 is right; the test pins it
         rec::reset();

@@ -1,7 +1,7 @@
 // The contour tracer's fast loop against a plain walk of the grid that shares only pot and gline with it:
 // every GL call of drwcont, for every mass fraction and both views, digested and compared call for call.
 #include "plot/plot.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "gl_digest.h"
 #include "model/model.h"
 #include "raster/raster.h"
@@ -174,7 +174,7 @@ TEST(ContourReference, EveryStateCallForCall) {
     std::string first, others;
     for (int k = 1; k <= 500; ++k)
         for (int mode : {1, 2}) {
-            startstate(k * 0.001, mode);
+            startwith(k * 0.001, mode);
             model_update();
             setlevel();
             if (digestof(fast) == digestof(reference)) continue;

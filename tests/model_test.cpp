@@ -1,12 +1,12 @@
 // The two-mass model: potential, Lagrangian points and level tables, checked against independent answers.
 #include "model/model.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "test_state.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
 static void at(double frac) {
-    startstate(frac);
+    startwith(frac);
     model_update();
 }
 

@@ -2,7 +2,7 @@
 // orbit, the conservation of the Jacobi constant, Routh's stability criterion for L4, the mirror symmetry of
 // the equations, the zero-velocity curve and the end of a path at a mass.
 #include "model/motion.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>

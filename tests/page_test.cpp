@@ -1,7 +1,7 @@
 // The page's questions: the settings it may change, the panel as text, the pixel mapping, U and the levels.
 #include "app/app.h"
 #include "app/page.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "gl_recorder.h"
 #include "test_state.h"
 #include <GL/glut.h>
@@ -25,7 +25,7 @@ TEST(Page, TypedFractionIsTheDoubleTheKeysReach) {
                 {0.5004, GLUT_KEY_RIGHT, 400}, {0.109, GLUT_KEY_RIGHT, 9},  {0.1, GLUT_KEY_RIGHT, 0}};
     for (auto r : rows) {
         const double want = bykeys(r.key, r.presses);
-        startstate(0.3);
+        startwith(0.3);
         rec::reset();
         EXPECT_EQ(pgsetf(r.typed), 1) << r.typed;
         EXPECT_EQ(f, want) << r.typed;
@@ -37,14 +37,14 @@ TEST(Page, RefusedSettingsChangeNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN(),
                  inf = std::numeric_limits<double>::infinity();
     for (double v : {0.6, -1.0, 0.0, 0.0004, 0.5006, nan, inf, -inf, 1e300}) {
-        startstate(0.25, 2, 0);
+        startwith(0.25, 2, 0);
         rec::reset();
         EXPECT_EQ(pgsetf(v), 0) << v;
         EXPECT_EQ(f, 0.25) << v;
         EXPECT_EQ(rec::ops(), "") << v;
     }
     for (int v : {0, 3, -1}) {
-        startstate(0.25, 2, 0);
+        startwith(0.25, 2, 0);
         EXPECT_EQ(pgsetview(v), 0);
         EXPECT_EQ(pgsetlabels(v == 0 ? 2 : v), 0);
         EXPECT_EQ(cont, 2);
@@ -70,7 +70,7 @@ TEST(Page, PanelAsText) {
           "L3: -1.000  0.000", "L4:  0.499  0.866"}},
     };
     for (auto &s : states) {
-        startstate(s.frac);
+        startwith(s.frac);
         EXPECT_STREQ(pgftext(), s.f);
         for (int i = 0; i < panelrows; ++i) EXPECT_STREQ(pgrow(i), s.rows[i]) << s.f;
         EXPECT_STREQ(pgrow(6), "");
@@ -95,7 +95,7 @@ TEST(Page, PixelsToTheWorldAndThePlotFrame) {
 // At L4 both distances are 1, so U = -3/2 + f(1 - f)/2; the softening moves it by about eps/2.
 TEST(Page, PotentialAtL4) {
     for (double frac : {0.1, 0.5, 0.012}) {
-        startstate(frac);
+        startwith(frac);
         const double u = -1.5 + frac * (1 - frac) / 2;
         EXPECT_NEAR(pgpot(0.5 - frac, std::sqrt(3.0) / 2), u, 1e-8) << frac;
     }
@@ -103,14 +103,14 @@ TEST(Page, PotentialAtL4) {
 
 TEST(Page, LevelTableOfEachView) {
     for (double frac : {0.1, 0.5}) {
-        startstate(frac, 1);
+        startwith(frac, 1);
         const double top = -1.5 + frac * (1 - frac) / 2;
         ASSERT_EQ(pglevels(), 30);
         for (int i = 0; i < 30; ++i) {
             EXPECT_NEAR(pglevel(i), top - 0.0125 - 0.025 * i, 1e-8) << i;
             EXPECT_EQ(pgcolour(i), i < 27 ? 15 - i / 3 : 7) << i;
         }
-        startstate(frac, 2);
+        startwith(frac, 2);
         ASSERT_EQ(pglevels(), 3);
         const int colours[3] = {11, 14, 15};
         for (int i = 0; i < 3; ++i) EXPECT_EQ(pgcolour(i), colours[i]);

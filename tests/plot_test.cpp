@@ -1,7 +1,7 @@
 // The contour plot: the tracer's cases on single cells, its sampling and walk, the order of the plot, and the
 // curve of a single level.
 #include "plot/plot.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "gl_recorder.h"
 #include "model/model.h"
 #include "raster/raster.h"
@@ -138,7 +138,7 @@ TEST(Tracer, CellEdgesInTheDefaultView) {
 
 TEST(Tracer, SamplesColoursAndBounds) {
     for (int mode : {1, 2}) {
-        startstate(0.1, mode);
+        startwith(0.1, mode);
         model_update();
         setlevel();
         for (int i = 0; i < ffcols; ++i) ff[121][i] = 42; // beyond the grid: never touched
@@ -183,7 +183,7 @@ TEST(Tracer, NoLevelsStillSamples) {
 static const rec::Rgb green{0, 1, 0}, red{1, 0.2f, 0.2f};
 
 static std::vector<Item> plotted(int names) {
-    startstate(0.1, 1, names);
+    startwith(0.1, 1, names);
     model_update();
     rec::reset();
     contour();
@@ -287,7 +287,7 @@ static pixseg segs[20000];
 // same order: the three critical levels of view 2, which the frame draws in three colours of their own.
 TEST(Curve, SameLinesAsTheFrameDrawsForItsLevel) {
     for (double frac : {0.001, 0.1, 0.357, 0.5}) {
-        startstate(frac, 2);
+        startwith(frac, 2);
         model_update();
         setlevel();
         rec::reset();
@@ -336,7 +336,7 @@ TEST(Curve, LiesOnItsLevel) {
     const double starts[][3] = {{0.1, 0.3, 0.5},  {0.1, -0.6, 0.6}, {0.5, 0.0, 0.3},
                                 {0.02, 0.9, 0.1}, {0.3, 1.2, 0.1},  {0.1, 0.4, 0.86}};
     for (const auto &s : starts) {
-        startstate(s[0], 1);
+        startwith(s[0], 1);
         model_update();
         const long double u0 = upot(s[1], s[2]);
         const int n = curve(static_cast<double>(u0), segs, 20000);
@@ -359,7 +359,7 @@ TEST(Curve, LiesOnItsLevel) {
 // Tracing a curve draws nothing and leaves the next frame as it was; it keeps to the room it is given, and a
 // level that is not a number has no curve.
 TEST(Curve, DrawsNothingAndKeepsToItsRoom) {
-    startstate(0.1, 1);
+    startwith(0.1, 1);
     model_update();
     rec::reset();
     contour();

@@ -1,9 +1,8 @@
-// Puts the plot state where main leaves it, with a chosen mass fraction, for tests that start mid-run.
+// The start state with a chosen mass fraction, view and labels, for tests that start mid-run.
 #pragma once
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 
-inline void startstate(double frac = 0.1, int mode = 1, int names = 1) {
-    xmin = -1.5, xmax = 1.5, ymax = 1.5, eps = 1e-8;
-    ixc = 500, iyc = 300, scale = 180;
+inline void startwith(double frac, int mode = 1, int names = 1) {
+    startstate();
     f = frac, cont = mode, label = names;
 }

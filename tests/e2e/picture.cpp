@@ -1,7 +1,7 @@
 // The pictures the viewer must show: the program's own drawing calls for a state, recorded by the stand-in
 // GL and replayed here with the glyphs of the real font and the clipping of a real window.
 #include "app/app.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "gl_recorder.h"
 #include "harness.h"
 #include "platform/font9x15.h"
@@ -57,10 +57,9 @@ Image with_texts(Image base, const std::vector<Text> &texts) {
     return base;
 }
 
-// The settings as main leaves them, then the state's own.
+// The start state, then the state's own settings.
 static void set_state(const State &s) {
-    xmin = -1.5, xmax = 1.5, ymax = 1.5, eps = 1e-8;
-    ixc = 500, iyc = 300, scale = 180;
+    startstate();
     f = s.k * 0.001, cont = s.cont, label = s.label;
 }
 

@@ -1,7 +1,7 @@
 // Fuzzes single cell steps of the tracer with any corner and level values, which reach the cases the
 // smooth potential rarely gives (saddles, corners on the level, near ties, infinities, NaN, subnormals); no
 // undefined behaviour, and the segments pass the checks of tracer_check.h.
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "fuzz_gl.h"
 #include "fuzz_input.h"
 #include "plot/plot.h"
@@ -30,6 +30,7 @@ static double value(Input &in, double before) {
 // Bytes: view kind (mod 3), view, cell row and column, the four corners, the level and its colour.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Input in{data, size};
+    startstate();
     if (!view(in, in.take<uint8_t>() % 3)) return 0;
     const int j = in.take<uint8_t>() % 120, i = in.take<uint8_t>() % 240;
     double v = 1;

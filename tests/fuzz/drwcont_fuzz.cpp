@@ -1,7 +1,7 @@
 // Fuzzes whole drwcont runs: any level values (samples of the grid itself, infinities and NaN included),
 // palette indices, mass fractions in 0.001..0.5 and finite views; no undefined behaviour, and the segments
 // pass the checks of tracer_check.h.
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "fuzz_gl.h"
 #include "fuzz_input.h"
 #include "model/model.h"
@@ -33,7 +33,7 @@ static double value(Input &in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Input in{data, size};
     const unsigned kind = in.take<uint8_t>() % 3;
-    eps = 1e-8;
+    startstate();
     f = 0.001 + 0.499 * (in.take<uint16_t>() / 65535.0);
     if (f > 0.5) f = 0.5;
     model_update();

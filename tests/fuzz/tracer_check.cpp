@@ -1,6 +1,6 @@
 // Checks on the contour tracer's segments, made on every gline call it makes and once after each run.
 #include "tracer_check.h"
-#include "app/plotstate.h"
+#include "state/plotstate.h"
 #include "fuzz_gl.h"
 #include <cfloat>
 #include <cmath>
@@ -16,7 +16,6 @@ static bool mirrored;             // the next gline call is the mirror of the on
 static int last[4];
 
 bool view(Input &in, unsigned kind) {
-    xmin = -1.5, xmax = 1.5, ymax = 1.5, scale = 180, ixc = 500, iyc = 300;
     if (kind == 1) {
         xmin = in.take<int8_t>() / 8.0, xmax = xmin + (in.take<uint8_t>() + 1) / 16.0;
         ymax = in.take<int8_t>() / 8.0, scale = in.take<uint16_t>() / 4.0;

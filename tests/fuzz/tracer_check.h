@@ -6,9 +6,9 @@
 
 extern double gdx, gdy; // the grid steps the tracer works out from the view
 
-// Sets the view: the program's own (kind 0), a small one built from bytes (1) or four raw doubles (2);
-// false if any grid position would not be finite. View ranges: xmin, xmax, ymax and scale any doubles that
-// keep the grid finite, ixc any int, |iyc| <= 2^29 so that the mirror row 2 iyc - py of any mappable row
+// Sets the view over the start state's: kept (kind 0), a small one built from bytes (1) or four raw doubles
+// (2); false if any grid position would not be finite. View ranges: xmin, xmax, ymax and scale any doubles
+// that keep the grid finite, ixc any int, |iyc| <= 2^29 so that the mirror row 2 iyc - py of any mappable row
 // stays an int.
 bool view(Input &in, unsigned kind);
 

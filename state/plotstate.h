@@ -1,5 +1,5 @@
 // The state through which the whole program talks: view constants, user settings, model values, level
-// table and sample grid. One thread, no locking; every variable starts at zero and main sets the first ones.
+// table and sample grid. One thread, no locking; every variable starts at zero until startstate sets it.
 #pragma once
 
 extern double xmin, xmax, ymax; // plot window in world units: -1.5, 1.5, 1.5; y runs from -ymax to ymax
@@ -22,3 +22,7 @@ extern double cl[maxlev]; // palette index of each level, a whole number held as
 
 constexpr int ffrows = 151, ffcols = 301;
 extern double ff[ffrows][ffcols]; // potential samples of the upper half plane, ff[row][column]
+
+// Sets the view constants and the user settings to the program's start: the view above, f = 0.1, normal
+// contours, labels shown. The model values, levels and samples are left to the next frame.
+void startstate();
