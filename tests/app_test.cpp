@@ -154,7 +154,7 @@ TEST(Panel, TextsPositionsAndColours) {
         rec::reset();
         panel();
         expect_panel(panel_lines(r.mode, r.shown, r.xs));
-        EXPECT_EQ(rec::only(rec::Vertex).size(), 0u);
+        EXPECT_EQ(rec::only(gl::Vertex).size(), 0u);
     }
 }
 
@@ -175,7 +175,7 @@ TEST(Frame, OrderOfOneFrame) {
     EXPECT_EQ(t[5].s, "Tidalscope");
     size_t sixth = 0;
     for (size_t n = 0, seen = 0; n < rec::calls.size(); ++n)
-        if (rec::calls[n].op == rec::RasterPos && ++seen == 6) sixth = n;
+        if (rec::calls[n].op == gl::RasterPos && ++seen == 6) sixth = n;
     EXPECT_GT(sixth, lastpoint);
     EXPECT_EQ(f, 0.1);
     EXPECT_EQ(cont, 1);

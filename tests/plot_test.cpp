@@ -28,13 +28,13 @@ static std::vector<Item> items() {
     for (const rec::Call &c : rec::calls) {
         const rec::Rgb rgb{static_cast<float>(c.v[0]), static_cast<float>(c.v[1]),
                            static_cast<float>(c.v[2])};
-        if (c.op == rec::Color) out.push_back(Item{'c', rgb, {}, "", 0, 0});
-        if (c.op == rec::Begin) out.push_back(Item{'g', {}, {}, "", 0, 0});
-        if (c.op == rec::Vertex)
+        if (c.op == gl::Color) out.push_back(Item{'c', rgb, {}, "", 0, 0});
+        if (c.op == gl::Begin) out.push_back(Item{'g', {}, {}, "", 0, 0});
+        if (c.op == gl::Vertex)
             out.back().pts.emplace_back(static_cast<int>(c.v[0]), static_cast<int>(c.v[1]));
-        if (c.op == rec::RasterPos)
+        if (c.op == gl::RasterPos)
             out.push_back(Item{'t', {}, {}, "", static_cast<int>(c.v[0]), static_cast<int>(c.v[1])});
-        if (c.op == rec::Char) out.back().text += static_cast<char>(c.v[0]);
+        if (c.op == gl::Char) out.back().text += static_cast<char>(c.v[0]);
     }
     return out;
 }
@@ -85,7 +85,7 @@ TEST(Tracer, CaseTable) {
     };
     for (auto &r : rows) {
         onecell(r.a, r.b, r.c, r.d);
-        ASSERT_EQ(rec::calls.front().op, rec::Color) << r.name;
+        ASSERT_EQ(rec::calls.front().op, gl::Color) << r.name;
         EXPECT_EQ(rec::calls.front().v[0], 1.0f) << r.name; // palette 15 before anything else
         const auto g = groups();
         ASSERT_EQ(g.size(), 2 * r.segs.size()) << r.name;
@@ -151,8 +151,8 @@ TEST(Tracer, SamplesColoursAndBounds) {
         EXPECT_EQ(ff[121][0], 42);
         EXPECT_EQ(ff[0][241], 42);
         // a colour per cell and level whether or not anything is drawn there
-        EXPECT_EQ(rec::only(rec::Color).size(), 28800u * level);
-        EXPECT_EQ(rec::only(rec::Begin).size(), rec::only(rec::End).size());
+        EXPECT_EQ(rec::only(gl::Color).size(), 28800u * level);
+        EXPECT_EQ(rec::only(gl::Begin).size(), rec::only(gl::End).size());
         const auto g = groups();
         ASSERT_EQ(g.size() % 2, 0u);
         for (size_t n = 0; n < g.size(); n += 2) {
@@ -273,10 +273,10 @@ static std::vector<Px> sentin(rec::Rgb want) {
     std::vector<Px> out;
     bool on = false;
     for (const rec::Call &c : rec::calls) {
-        if (c.op == rec::Color)
+        if (c.op == gl::Color)
             on = rec::Rgb{static_cast<float>(c.v[0]), static_cast<float>(c.v[1]),
                           static_cast<float>(c.v[2])} == want;
-        if (c.op == rec::Vertex && on) out.emplace_back(static_cast<int>(c.v[0]), static_cast<int>(c.v[1]));
+        if (c.op == gl::Vertex && on) out.emplace_back(static_cast<int>(c.v[0]), static_cast<int>(c.v[1]));
     }
     return out;
 }

@@ -182,8 +182,8 @@ TEST(Circle, LitPixelsOfSmallFigures) {
     for (auto &r : rows) {
         const auto got = pixelset([&] { gcircle(100, 100, r.rx, r.ry); });
         EXPECT_EQ(offsets(got, 100, 100), r.lit) << r.rx << 'x' << r.ry;
-        EXPECT_EQ(rec::only(rec::Begin).size(), r.groups) << r.rx << 'x' << r.ry;
-        EXPECT_EQ(rec::only(rec::End).size(), r.groups);
+        EXPECT_EQ(rec::only(gl::Begin).size(), r.groups) << r.rx << 'x' << r.ry;
+        EXPECT_EQ(rec::only(gl::End).size(), r.groups);
         EXPECT_EQ(rec::ops()[0], 'S');
     }
     EXPECT_EQ(mirrored({{2, 0}, {0, 2}, {2, 1}, {1, 2}}).size(), 12u);
@@ -245,7 +245,7 @@ TEST(Text, RasterPositionThenEveryByte) {
     rec::reset();
     render_string(100, 50, "L1");
     EXPECT_EQ(rec::ops(), "PCC");
-    EXPECT_EQ(rec::font, GLUT_BITMAP_9_BY_15);
+    EXPECT_EQ(gl::font, GLUT_BITMAP_9_BY_15);
     ASSERT_EQ(rec::texts().size(), 1u);
     EXPECT_EQ(rec::texts()[0].x, 100);
     EXPECT_EQ(rec::texts()[0].y, 50);
@@ -257,7 +257,7 @@ TEST(Text, RasterPositionThenEveryByte) {
 
     rec::reset();
     render_string(0, 0, "\x80\xff\x01 ");
-    const auto chars = rec::only(rec::Char);
+    const auto chars = rec::only(gl::Char);
     ASSERT_EQ(chars.size(), 4u);
     const int want[] = {128, 255, 1, 32};
     for (int n = 0; n < 4; ++n) EXPECT_EQ(chars[n].v[0], want[n]);

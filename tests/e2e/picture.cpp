@@ -115,14 +115,14 @@ Image picture(const State &s, int w, int h) {
     for (const rec::Call &c : rec::calls) {
         const int x = static_cast<int>(c.v[0]), y = static_cast<int>(c.v[1]);
         switch (c.op) {
-        case rec::Color: ink = colour(c.v[0], c.v[1], c.v[2]); break;
-        case rec::Vertex: img.set(x, y, ink); break; // the window clips, whatever the canvas bounds
-        case rec::RasterPos:
+        case gl::Color: ink = colour(c.v[0], c.v[1], c.v[2]); break;
+        case gl::Vertex: img.set(x, y, ink); break; // the window clips, whatever the canvas bounds
+        case gl::RasterPos:
             // a raster position outside the window draws no text at all, not even the part that would show
             valid = x >= 0 && x < w && y >= 0 && y < h;
             tx = x, ty = y, text = colour(c.v[2], c.v[3], c.v[4]);
             break;
-        case rec::Char:
+        case gl::Char:
             if (valid) stamp(img, tx, ty, static_cast<unsigned char>(x), text);
             tx += 9;
             break;
