@@ -1,4 +1,4 @@
-// GLUT's 9 x 15 bitmap font as a real window draws it, written by platform/fontgen.cpp; do not edit.
+// GLUT's 9 x 15 bitmap font as a real window draws it, written by tools/fontgen.cpp; do not edit.
 #pragma once
 #include <cstdint>
 

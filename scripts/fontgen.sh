@@ -9,6 +9,6 @@ source "$top/scripts/xvfb.sh"
 xvfb=
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 private_display
-GALLIUM_DRIVER=softpipe "$top/build/fontgen" >"$top/platform/font9x15.h.new"
+GALLIUM_DRIVER=softpipe "$top/build/tools/fontgen" >"$top/platform/font9x15.h.new"
 mv "$top/platform/font9x15.h.new" "$top/platform/font9x15.h"
 echo "$top/platform/font9x15.h"

@@ -41,8 +41,8 @@ static void glyph(const std::vector<unsigned char> &rgb, int c, unsigned (&b)[ro
 
 static void print(const std::vector<unsigned char> &rgb) {
     std::printf(
-        "// GLUT's 9 x 15 bitmap font as a real window draws it, written by platform/fontgen.cpp; do not "
-        "edit.\n#pragma once\n#include <cstdint>\n\n");
+        "// GLUT's 9 x 15 bitmap font as a real window draws it, written by tools/fontgen.cpp; do not edit."
+        "\n#pragma once\n#include <cstdint>\n\n");
     std::printf(
         "// Row r of glyph c is the row fonttop + r from the raster position (rows counted downward);\n"
         "// bit k lights the column k to the right of it.\n");
