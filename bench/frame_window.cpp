@@ -7,47 +7,35 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
+#include <fstream>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-static pid_t xserver = 0;
+static std::string xdir; // where xvfb_start.sh leaves the display number and pid of the server it started
 
 static void stop_xserver() {
-    if (xserver > 0) kill(xserver, SIGTERM), waitpid(xserver, nullptr, 0);
+    if (std::system(("sh " XVFB_STOP " " + xdir).c_str()) != 0)
+        std::fprintf(stderr, "frame_window: Xvfb lingers\n");
+    rmdir(xdir.c_str());
 }
 
-// Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
+// A private virtual display from the same starter as the real-window tests and the scripts.
 static void start_xserver() {
-    int fd[2];
-    if (pipe(fd) != 0) std::exit(1);
-    xserver = fork();
-    if (xserver == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM); // goes with the benchmark however that ends
-        close(fd[0]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 1), dup2(quiet, 2);
-        const std::string out = std::to_string(fd[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", out.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fd[1]);
-    char num[16] = {};
-    const ssize_t n = read(fd[0], num, sizeof num - 1);
-    close(fd[0]);
-    if (n <= 0) {
+    char dir[] = "/tmp/frame_window.XXXXXX";
+    if (mkdtemp(dir) == nullptr) std::exit(1);
+    xdir = dir;
+    if (std::system(("sh " XVFB_START " " + xdir + " >/dev/null").c_str()) != 0) {
         std::fprintf(stderr, "frame_window: Xvfb did not start\n");
         std::exit(1);
     }
     std::atexit(stop_xserver);
-    setenv("DISPLAY", (":" + std::to_string(std::atoi(num))).c_str(), 1);
+    std::ifstream in(xdir + "/display");
+    std::string num;
+    in >> num;
+    setenv("DISPLAY", (":" + num).c_str(), 1);
 }
 
 static bool shown = false;

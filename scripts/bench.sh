@@ -4,8 +4,8 @@
 # Xvfb when no DISPLAY is set). Extra arguments go to each benchmark program, e.g. --benchmark_filter=frame.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh" run test
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash "$top/scripts/deps.sh" run test web
+bash "$top/scripts/configure.sh" build
 cmake --build "$top/build" -j"$(nproc)" --target frame_compute contour_record frame_window motion >/dev/null
 cd "$top/build/bench"
 for b in frame_compute contour_record frame_window motion; do

@@ -2,5 +2,5 @@
 # Configures and builds the program, its tests and benchmarks in build/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash "$top/scripts/configure.sh" build
 cmake --build "$top/build" -j"$(nproc)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # deps.sh LIST...: installs whichever Debian packages of scripts/packages-LIST.txt are missing (run: building
-# and running the viewer; test: the tests, benchmarks and checks). Needs root, or nothing to do.
+# and running the viewer; test: the tests, benchmarks and checks; web: building the web edition). Needs
+# root, or nothing to do; the only place the scripts install packages.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()

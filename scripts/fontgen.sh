@@ -3,7 +3,7 @@
 # virtual display with exact software colours, and writes its table over the committed one.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash "$top/scripts/configure.sh" build
 cmake --build "$top/build" --target fontgen >/dev/null
 source "$top/scripts/xvfb.sh"
 xvfb=

@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/tests/e2e/reference
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash "$top/scripts/configure.sh" build
 cmake --build "$top/build" --target tidalscope >/dev/null
 source "$top/scripts/xvfb.sh"
 xvfb= viewer=

@@ -5,7 +5,7 @@
 # build, whose summary closes the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh" run test
+bash "$top/scripts/deps.sh" run test web
 (cd "$top" && npm ci --no-audit --no-fund --loglevel=error)
 bash "$top/scripts/build.sh"
 bash "$top/scripts/web.sh" build

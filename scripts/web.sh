@@ -9,12 +9,7 @@ if [ "${1:-}" != build ] && ! { [[ $port =~ ^[0-9]{1,5}$ ]] && ((10#$port <= 655
     echo "web.sh: PORT must be a port number, 0 to 65535 (0: any free one), not '$port'" >&2
     exit 2
 fi
-if ! dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q 'ok installed'; then
-    sudo=
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
-    $sudo apt-get install -y --no-install-recommends emscripten
-fi
+bash "$top/scripts/deps.sh" run web
 # Emscripten's optimiser looks for its node modules here. Debian ships its system libraries prebuilt (a
 # frozen cache under /usr/share/emscripten), so nothing is built or written outside the repository.
 export NODE_PATH=/usr/share/nodejs

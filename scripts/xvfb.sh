@@ -1,14 +1,14 @@
 # Sourced by the scripts that take pictures of the real window on a private virtual display.
 
-# private_display: starts Xvfb on a free display number, exports DISPLAY for it once it answers and leaves
-# its pid in xvfb; the caller kills it.
+# private_display: starts a virtual X server with xvfb_start.sh, exports DISPLAY for it and leaves its pid
+# in xvfb; the caller kills it.
 private_display() {
-    local n
-    for n in $(seq 90 140); do [ -e "/tmp/.X$n-lock" ] || break; done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    local dir
+    dir=$(mktemp -d)
+    sh "$(dirname "${BASH_SOURCE[0]}")/xvfb_start.sh" "$dir" >/dev/null || exit 1
+    xvfb=$(cat "$dir/xvfb.pid")
+    export DISPLAY=":$(cat "$dir/display")"
+    rm -rf "$dir"
 }
 
 # viewer_window BINARY: starts the viewer there, leaves its pid in viewer and its window in win.

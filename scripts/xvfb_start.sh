@@ -1,13 +1,14 @@
 #!/bin/sh
-# xvfb_start.sh DIR: starts the virtual X server that the real-window tests share and leaves its display
-# number in DIR/display and its pid in DIR/xvfb.pid.
+# xvfb_start.sh DIR: starts a virtual X server and leaves its display number in DIR/display and its pid in
+# DIR/xvfb.pid; xvfb_stop.sh DIR stops it. The one way a virtual display is started here: by the real-window
+# tests, the scripts that take pictures of the real window (through xvfb.sh) and the window benchmark.
 set -u
 dir=$1
 rm -f "$dir/display" "$dir/display.part" "$dir/xvfb.pid"
 # a server that failed lingers as a zombie until this script ends, so kill -0 would not tell
 running() { [ -r "/proc/$pid/stat" ] && [ "$(cut -d' ' -f3 "/proc/$pid/stat")" != Z ]; }
-# Numbers well above those a desktop or the snapshot script uses; a number whose server fails to come
-# up (another one took it meanwhile) is passed over.
+# Numbers well above those a desktop uses; a number whose server fails to come up (another one took it
+# meanwhile) is passed over.
 for n in $(seq 150 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     # -noreset: without it the server resets whenever its last client leaves, and the next viewer fails.
