@@ -1,5 +1,5 @@
 // The real-window test harness: child processes, the X server side (windows, pixels, keys) and the
-// pictures the viewer must show, built from the program's drawing calls and the real bitmap font.
+// pictures the viewer must show, drawn by the program on its software canvas.
 #pragma once
 #include <gtest/gtest.h>
 #include <X11/Xlib.h> // after gtest, whose names some of Xlib's macros would replace
@@ -50,9 +50,6 @@ struct Image {
     }
 };
 
-// A colour component as the window stores it: the float times 255, rounded half to even.
-unsigned char eight(float c);
-
 const Px black{0, 0, 0}, green{0, 255, 0}, red{255, 51, 51}, light{204, 204, 204}, dark{102, 102, 102};
 // The contour colours, palette indices 7 to 15 in that order.
 extern const Px contour_colours[9];
@@ -65,8 +62,8 @@ struct State {
 };
 
 // What the viewer in state s must show in a w x h window: the reference picture taken from the real window
-// where there is one (reference_name), otherwise the program's drawing calls for that state, replayed with
-// the real font and the clipping of the real window.
+// where there is one (reference_name), otherwise the program's drawing for that state on the software
+// canvas (whose glyphs are the real font's), with the clipping of the real window.
 Image picture(const State &s, int w = 800, int h = 600);
 // The reference picture of a state, looked at and committed: start, view2, nolabels, f0.001, f0.500.
 const char *reference_name(const State &s); // nullptr when the state has none
@@ -82,7 +79,7 @@ struct Text {
 Image with_texts(Image base, const std::vector<Text> &texts);
 // Pixels of the rectangle [x0, x1] x [y0, y1] where two pictures differ; the first is described in where.
 long differing(const Image &a, const Image &b, int x0, int y0, int x1, int y1, std::string *where = nullptr);
-// The glyph's lit pixels relative to its raster position, as the real font draws them.
+// The glyph's lit pixels relative to its raster position, as the software canvas draws them.
 const std::vector<std::pair<int, int>> &glyph(unsigned char c);
 void save_ppm(const Image &img, const std::string &path);
 

@@ -1,24 +1,18 @@
-// The pictures the viewer must show: the program's own drawing calls for a state, recorded by the stand-in
-// GL and replayed here with the glyphs of the real font and the clipping of a real window.
+// The pictures the viewer must show: the program's own drawing for a state, drawn by the software canvas
+// (whose glyph table the font test proves equal to the real font) with the clipping of a real window.
 #include "app/app.h"
-#include "state/plotstate.h"
-#include "gl_recorder.h"
 #include "harness.h"
-#include "platform/font9x15.h"
+#include "platform/canvas.h"
+#include "raster/raster.h"
+#include "state/plotstate.h"
+#include <GL/glut.h>
 #include <png.h>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <algorithm>
 
-unsigned char eight(float c) {
-    const float scaled = c * 255.0f; // a float product, as the GL pipeline forms it
-    return static_cast<unsigned char>(std::nearbyint(std::fmin(std::fmax(scaled, 0.0f), 255.0f)));
-}
-
-static Px colour(double r, double g, double b) {
-    return Px{eight(static_cast<float>(r)), eight(static_cast<float>(g)), eight(static_cast<float>(b))};
-}
+// Nothing to show: the harness reads the canvas itself.
+void canvas_present() {}
 
 const Px contour_colours[9] = {{0, 0, 153}, {0, 0, 204},   {0, 26, 255},   {0, 102, 255},  {0, 178, 255},
                                {0, 230, 0}, {153, 255, 0}, {255, 255, 76}, {255, 255, 255}};
@@ -31,30 +25,51 @@ bool is_contour_colour(Px c) {
     return false;
 }
 
-// The glyph table of the software canvas, which the font test proves equal to the real font.
-static std::vector<std::vector<std::pair<int, int>>> table() {
-    std::vector<std::vector<std::pair<int, int>>> font(256);
-    for (int c = 0; c < 256; ++c)
-        for (int r = 0; r < fontrows; ++r)
-            for (int dx = 0; dx < 16; ++dx)
-                if (font9x15[c][r] >> dx & 1) font[c].emplace_back(dx, fonttop + r);
-    return font;
+// The canvas shaped as a w x h window with img on it (black beyond it and beyond the canvas).
+static void onto_canvas(const Image &img) {
+    resize(img.w, img.h);
+    for (int y = 0; y < canvash; ++y)
+        for (int x = 0; x < canvasw; ++x) {
+            const Px p = x < img.w && y < img.h ? img.at(x, y) : black;
+            canvas[y][x][0] = p.r, canvas[y][x][1] = p.g, canvas[y][x][2] = p.b, canvas[y][x][3] = 255;
+        }
+}
+
+// The canvas as a w x h window shows it: black beyond the canvas.
+static Image from_canvas(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < std::min(h, canvash); ++y)
+        for (int x = 0; x < std::min(w, canvasw); ++x)
+            img.set(x, y, Px{canvas[y][x][0], canvas[y][x][1], canvas[y][x][2]});
+    return img;
+}
+
+// Text as the program draws it: the colour, then the raster position, then the characters.
+static void text(const Text &t) {
+    glColor4f(t.ink.r / 255.0f, t.ink.g / 255.0f, t.ink.b / 255.0f, 1.0f);
+    glRasterPos2i(t.x, t.y);
+    for (const char c : t.s) glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<unsigned char>(c));
 }
 
 const std::vector<std::pair<int, int>> &glyph(unsigned char c) {
-    static const std::vector<std::vector<std::pair<int, int>>> font = table();
+    static std::vector<std::pair<int, int>> font[256];
+    static bool drawn = false;
+    const int x0 = 100, y0 = 100, reach = 32; // raster position, and a box well beyond any glyph
+    for (int k = 0; k < 256 && !drawn; ++k) {
+        onto_canvas(Image(800, 600));
+        text(Text{x0, y0, std::string(1, static_cast<char>(k)), Px{255, 255, 255}});
+        for (int y = y0 - reach; y < y0 + reach; ++y)
+            for (int x = x0 - reach; x < x0 + reach; ++x)
+                if (canvas[y][x][0] != 0) font[k].emplace_back(x - x0, y - y0);
+    }
+    drawn = true;
     return font[c];
 }
 
-static void stamp(Image &img, int x, int y, unsigned char c, Px ink) {
-    for (const auto &d : glyph(c)) img.set(x + d.first, y + d.second, ink);
-}
-
 Image with_texts(Image base, const std::vector<Text> &texts) {
-    for (const Text &t : texts)
-        for (size_t i = 0; i < t.s.size(); ++i)
-            stamp(base, t.x + 9 * static_cast<int>(i), t.y, t.s[i], t.ink);
-    return base;
+    onto_canvas(base);
+    for (const Text &t : texts) text(t);
+    return from_canvas(base.w, base.h);
 }
 
 // The start state, then the state's own settings.
@@ -106,30 +121,10 @@ static Image sized(const Image &ref, int w, int h) {
 Image picture(const State &s, int w, int h) {
     if (const char *name = reference_name(s)) return sized(reference(name), w, h);
     set_state(s);
-    rec::reset();
+    init();
+    onto_canvas(Image(w, h));
     display();
-    Image img(w, h);
-    Px ink = black, text = black;
-    int tx = 0, ty = 0;
-    bool valid = false;
-    for (const rec::Call &c : rec::calls) {
-        const int x = static_cast<int>(c.v[0]), y = static_cast<int>(c.v[1]);
-        switch (c.op) {
-        case gl::Color: ink = colour(c.v[0], c.v[1], c.v[2]); break;
-        case gl::Vertex: img.set(x, y, ink); break; // the window clips, whatever the canvas bounds
-        case gl::RasterPos:
-            // a raster position outside the window draws no text at all, not even the part that would show
-            valid = x >= 0 && x < w && y >= 0 && y < h;
-            tx = x, ty = y, text = colour(c.v[2], c.v[3], c.v[4]);
-            break;
-        case gl::Char:
-            if (valid) stamp(img, tx, ty, static_cast<unsigned char>(x), text);
-            tx += 9;
-            break;
-        default: break;
-        }
-    }
-    return img;
+    return from_canvas(w, h);
 }
 
 long differing(const Image &a, const Image &b, int x0, int y0, int x1, int y1, std::string *where) {
