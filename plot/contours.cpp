@@ -34,11 +34,22 @@ static void sample(int row, double y, double dx) {
     for (int i = 0; i <= 240; ++i) ff[row][i] = pot(i * dx + xmin, y);
 }
 
-// The segments of one level in one cell, each handed to seg; a, b, c, d are the lower-left, upper-left,
-// lower-right and upper-right corners less the level.
-template <void (*seg)(double, double, double, double)>
-static void cell(double a, double b, double c, double d, double xi, double xr, double yj, double yt,
-                 double dx, double dy) {
+// One cell of the grid: its corner values and its edges in world units.
+struct Cell {
+    double a, b, c, d;     // lower-left, upper-left, lower-right and upper-right corners
+    double xi, xr, yj, yt; // left, right, bottom and top edges
+    double dx, dy;         // the grid steps, by which crossings are placed from the left and bottom edges
+};
+
+// The cell with its corners less the level v.
+static Cell less(const Cell &k, double v) {
+    return Cell{k.a - v, k.b - v, k.c - v, k.d - v, k.xi, k.xr, k.yj, k.yt, k.dx, k.dy};
+}
+
+// The segments of one level in a cell whose corners are given less the level, each handed to seg.
+template <void (*seg)(double, double, double, double)> static void segments(const Cell &k) {
+    const double a = k.a, b = k.b, c = k.c, d = k.d, xi = k.xi, xr = k.xr, yj = k.yj, yt = k.yt;
+    const double dx = k.dx, dy = k.dy;
     const double ac = a * c, ad = a * d, ab = a * b;
     if (ac > 0 && ad > 0 && ab > 0) return;
     if (ac >= 0) {
@@ -62,37 +73,32 @@ static void cell(double a, double b, double c, double d, double xi, double xr, d
     }
 }
 
-// Level h in a cell with corner samples a (lower left), b (upper left), c (lower right), d (upper right).
-static void trace(int h, double a, double b, double c, double d, double xi, double xr, double yj, double yt,
-                  double dx, double dy) {
-    const double v = fl[h];
-    cell<line2>(a - v, b - v, c - v, d - v, xi, xr, yj, yt, dx, dy);
-}
+// Level h in a cell of corner samples.
+static void trace(int h, const Cell &k) { segments<line2>(less(k, fl[h])); }
 
 void cellstep(int j, int i, int h, double dx, double dy) {
     const double xi = i * dx + xmin, xr = xi + dx; // x_i + dx, not (i + 1) * dx + xmin
     setcolor(static_cast<int>(cl[h]));             // every level of every cell, drawn or not
-    trace(h, ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy);
+    trace(h,
+          Cell{ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy});
 }
 
 // Every level in one cell, in table order, as cellstep draws it. Corners at or below -1 (in practice all of
 // them: the potential never exceeds -1.375) differ from any level by 2^-53 or more, so a level outside their
-// range makes the three products of cell positive and draws nothing; that is known here without them.
-static void levels(double a, double b, double c, double d, double xi, double xr, double yj, double yt,
-                   double dx, double dy) {
-    const bool bounded = a <= -1 && b <= -1 && c <= -1 && d <= -1; // false for NaN too
-    const double lowest = std::min(std::min(a, b), std::min(c, d));
-    const double highest = std::max(std::max(a, b), std::max(c, d));
+// range makes the three products of segments positive and draws nothing; that is known here without them.
+static void levels(const Cell &k) {
+    const bool bounded = k.a <= -1 && k.b <= -1 && k.c <= -1 && k.d <= -1; // false for NaN too
+    const double lowest = std::min(std::min(k.a, k.b), std::min(k.c, k.d));
+    const double highest = std::max(std::max(k.a, k.b), std::max(k.c, k.d));
     for (int h = 0; h < level; ++h) {
         setcolor(static_cast<int>(cl[h])); // every level of every cell, drawn or not
-        if (!(bounded && (fl[h] < lowest || fl[h] > highest))) trace(h, a, b, c, d, xi, xr, yj, yt, dx, dy);
+        if (!(bounded && (fl[h] < lowest || fl[h] > highest))) trace(h, k);
     }
 }
 
 // Every cell of the grid, rows from the x axis upward and cells left to right, each row sampled just before
 // the cells below it; visit gets each cell's corner samples and edges.
-template <void (*visit)(double, double, double, double, double, double, double, double, double, double)>
-static void walk() {
+template <void (*visit)(const Cell &)> static void walk() {
     const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
     sample(0, 0.0, dx);
     for (int j = 0; j < 120; ++j) {
@@ -102,7 +108,7 @@ static void walk() {
         for (int i = 0; i < 240; ++i) {
             // the edges once per cell, not once per level
             const double xi = i * dx + xmin, xr = xi + dx;
-            visit(lo[i], hi[i], lo[i + 1], hi[i + 1], xi, xr, yj, yt, dx, dy);
+            visit(Cell{lo[i], hi[i], lo[i + 1], hi[i + 1], xi, xr, yj, yt, dx, dy});
         }
     }
 }
@@ -127,10 +133,7 @@ static void store(double x0, double y0, double x1, double y1) {
     }
 }
 
-static void one(double a, double b, double c, double d, double xi, double xr, double yj, double yt, double dx,
-                double dy) {
-    cell<store>(a - single, b - single, c - single, d - single, xi, xr, yj, yt, dx, dy);
-}
+static void one(const Cell &k) { segments<store>(less(k, single)); }
 
 int curve(double u0, pixseg *out, int cap) {
     single = u0, keep = out, room = cap, kept = 0;
