@@ -6,7 +6,7 @@
 static bool oncanvas(int x, int y) { return x >= 0 && x <= 799 && y >= 0 && y <= 599; }
 
 // Steps along the major axis from (u, v) to u == uend, moving the minor coordinate by s whenever the
-// error term runs out; plot swaps the roles back so one loop serves both axes.
+// error term runs out; xmajor says which of u and v is x, so one loop serves both axes.
 template <bool xmajor> static void walk(int u, int v, int uend, int s, int16_t du, int16_t dv) {
     int16_t err = static_cast<int16_t>(du >> 1);
     for (;;) {

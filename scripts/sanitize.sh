@@ -7,15 +7,15 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 san="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
 export UBSAN_OPTIONS=print_stacktrace=1
 
-cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDALSCOPE_E2E=OFF \
-    -DTIDALSCOPE_BENCH=OFF -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
+bash "$top/scripts/configure.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDALSCOPE_E2E=OFF \
+    -DTIDALSCOPE_BENCH=OFF -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
 cmake --build "$top/build-asan" -j"$(nproc)"
 # the package and lint checks run in the main build; here only code runs under the sanitizers
 (cd "$top/build-asan" && ctest --output-on-failure --timeout 600 -j2 -LE "package|lint|script|web")
 
-cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+bash "$top/scripts/configure.sh" build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTIDALSCOPE_TESTS=OFF -DTIDALSCOPE_E2E=OFF -DTIDALSCOPE_BENCH=OFF -DTIDALSCOPE_FUZZ=ON \
-    -DCMAKE_CXX_FLAGS="${san/address/fuzzer-no-link,address}" >/dev/null
+    -DCMAKE_CXX_FLAGS="${san/address/fuzzer-no-link,address}"
 cmake --build "$top/build-fuzz" -j"$(nproc)" --target fuzz_gline fuzz_gcircle fuzz_drwcont fuzz_cellstep
 cd "$top/build-fuzz"
 ctest --output-on-failure --timeout 300 -j2

@@ -13,7 +13,8 @@ bash "$top/scripts/deps.sh" run web
 # Emscripten's optimiser looks for its node modules here. Debian ships its system libraries prebuilt (a
 # frozen cache under /usr/share/emscripten), so nothing is built or written outside the repository.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release \
+# every warning an error, as in the desktop builds of configure.sh (emcmake must wrap cmake itself)
+emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DTIDALSCOPE_TESTS=OFF -DTIDALSCOPE_BENCH=OFF -DTIDALSCOPE_E2E=OFF >/dev/null
 cmake --build "$top/build-web" -j2
 echo "site: $top/build-web/site ($(du -cb "$top"/build-web/site/* | tail -1 | cut -f1) bytes)"
