@@ -16,6 +16,16 @@ target_link_options(tidalscope-web PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createTidalscope -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
+# Speed where the machine is slow. The whole program is optimised as one (link-time), so the canvas's GL
+# calls fold into the loops that make them; doubles convert to ints without range guards, and the clear
+# copies its rows inside WebAssembly instead of calling out to JavaScript for each. Every browser that runs
+# WebAssembly today has these instructions. The arithmetic stays the same: no fast-math.
+set(webspeed -flto -mnontrapping-fptoint -mbulk-memory)
+foreach(lib plotstate model raster plot shell glcanvas tidalscope-web)
+  target_compile_options(${lib} PRIVATE ${webspeed})
+endforeach()
+target_link_options(tidalscope-web PRIVATE ${webspeed})
+
 # The WebAssembly travels inside tidalscope.js and reaches the runtime as bytes, so nothing is fetched: no
 # request that file://, an opaque origin or a host's connect-src could refuse.
 add_custom_command(OUTPUT ${site}/tidalscope.js

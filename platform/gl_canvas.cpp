@@ -12,57 +12,64 @@ uint8_t canvas[canvash][canvasw][4];
 int canvas_winw = canvasw, canvas_winh = canvash;
 void *glutBitmap9By15; // GLUT_BITMAP_9_BY_15 is this variable's address
 
-static float ink[3];        // colour as the program set it
-static uint8_t inkbytes[4]; // the same as pixel bytes, formed when a point or text needs it
-static bool stale = true;   // colours change far more often than points are drawn
-static uint8_t clearbytes[4] = {0, 0, 0, 255};
-static int rx, ry;           // raster position
-static bool rvalid;          // a raster position outside the window draws no text
-static uint8_t textbytes[4]; // text takes the colour in force when its raster position is set
+// Colours change far more often than points are drawn (the tracer sets one for every level of every cell),
+// so glColor4f only keeps the components; the pixel is formed when a point or text needs it.
+static float ink[3];                     // colour as the program set it
+static float inked[3] = {NAN, NAN, NAN}; // the colour inkpixel was formed from; NaN equals none
+static uint32_t inkpixel;
+static unsigned clipw = canvasw, cliph = canvash; // the window cut to the canvas
+static int rx, ry;                                // raster position
+static bool rvalid;                               // a raster position outside the window draws no text
+static uint32_t textpixel; // text takes the colour in force when its raster position is set
 
 uint8_t canvas_byte(float c) {
     const float scaled = c * 255.0f;
     return static_cast<uint8_t>(std::nearbyint(std::fmin(std::fmax(scaled, 0.0f), 255.0f)));
 }
 
-static const uint8_t *inkpixel() {
-    if (stale) {
-        for (int k = 0; k < 3; ++k) inkbytes[k] = canvas_byte(ink[k]);
-        inkbytes[3] = 255, stale = false;
+// A colour as one pixel's four bytes, written in one store.
+static uint32_t pixel(float r, float g, float b) {
+    const uint8_t rgba[4] = {canvas_byte(r), canvas_byte(g), canvas_byte(b), 255};
+    uint32_t p;
+    std::memcpy(&p, rgba, sizeof p);
+    return p;
+}
+
+static uint32_t currentpixel() {
+    if (!(ink[0] == inked[0] && ink[1] == inked[1] && ink[2] == inked[2])) {
+        inkpixel = pixel(ink[0], ink[1], ink[2]);
+        std::memcpy(inked, ink, sizeof ink);
     }
-    return inkbytes;
+    return inkpixel;
 }
 
+// One unsigned comparison per axis refuses negative coordinates too.
 static bool inwindow(int x, int y) {
-    return x >= 0 && y >= 0 && x < canvas_winw && y < canvas_winh && x < canvasw && y < canvash;
+    return static_cast<unsigned>(x) < clipw && static_cast<unsigned>(y) < cliph;
 }
 
-static void put(int x, int y, const uint8_t *rgba) {
-    uint8_t *p = canvas[y][x];
-    p[0] = rgba[0], p[1] = rgba[1], p[2] = rgba[2], p[3] = 255;
-}
+static void put(int x, int y, uint32_t p) { std::memcpy(canvas[y][x], &p, sizeof p); }
 
-void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf) {
-    clearbytes[0] = canvas_byte(r), clearbytes[1] = canvas_byte(g), clearbytes[2] = canvas_byte(b);
-}
+static uint32_t clearpixel = pixel(0, 0, 0); // black until the program sets a clear colour
+
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf) { clearpixel = pixel(r, g, b); }
 
 void glClear(GLbitfield mask) {
     if ((mask & GL_COLOR_BUFFER_BIT) == 0) return;
-    for (int x = 0; x < canvasw; ++x) put(x, 0, clearbytes);
+    for (int x = 0; x < canvasw; ++x) put(x, 0, clearpixel);
     for (int y = 1; y < canvash; ++y)
         std::memcpy(canvas[y], canvas[0], sizeof canvas[0]); // row by row is quicker
 }
 
-void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat) { ink[0] = r, ink[1] = g, ink[2] = b, stale = true; }
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat) { ink[0] = r, ink[1] = g, ink[2] = b; }
 
 void glVertex2i(GLint x, GLint y) {
-    if (inwindow(x, y)) put(x, y, inkpixel());
+    if (inwindow(x, y)) put(x, y, currentpixel());
 }
 
 void glRasterPos2i(GLint x, GLint y) {
     rx = x, ry = y, rvalid = inwindow(x, y);
-    const uint8_t *p = inkpixel();
-    for (int k = 0; k < 4; ++k) textbytes[k] = p[k];
+    textpixel = currentpixel();
 }
 
 void glutBitmapCharacter(void *font, int c) {
@@ -72,12 +79,19 @@ void glutBitmapCharacter(void *font, int c) {
             for (int k = 0; k < 16; ++k)
                 if ((font9x15[c][r] >> k & 1) != 0) {
                     const int x = rx + k, y = ry + fonttop + r;
-                    if (inwindow(x, y)) put(x, y, textbytes);
+                    if (inwindow(x, y)) put(x, y, textpixel);
                 }
     rx += 9;
 }
 
-void glViewport(GLint, GLint, GLsizei w, GLsizei h) { canvas_winw = w, canvas_winh = h; }
+static unsigned cut(GLsizei size, int limit) {
+    return static_cast<unsigned>(size < 0 ? 0 : size < limit ? size : limit);
+}
+
+void glViewport(GLint, GLint, GLsizei w, GLsizei h) {
+    canvas_winw = w, canvas_winh = h;
+    clipw = cut(w, canvasw), cliph = cut(h, canvash);
+}
 void glFlush() { canvas_present(); }
 
 // Calls that change nothing the canvas keeps.

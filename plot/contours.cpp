@@ -83,6 +83,9 @@ void cellstep(int j, int i, int h, double dx, double dy) {
           Cell{ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy});
 }
 
+// Each level's palette colour, looked up once a frame rather than in every cell.
+static std::array<float, 3> levelrgb[maxlev];
+
 // Every level in one cell, in table order, as cellstep draws it. Corners at or below -1 (in practice all of
 // them: the potential never exceeds -1.375) differ from any level by 2^-53 or more, so a level outside their
 // range makes the three products of segments positive and draws nothing; that is known here without them.
@@ -91,7 +94,7 @@ static void levels(const Cell &k) {
     const double lowest = std::min(std::min(k.a, k.b), std::min(k.c, k.d));
     const double highest = std::max(std::max(k.a, k.b), std::max(k.c, k.d));
     for (int h = 0; h < level; ++h) {
-        setcolor(static_cast<int>(cl[h])); // every level of every cell, drawn or not
+        setrgb(levelrgb[h]); // every level of every cell, drawn or not
         if (!(bounded && (fl[h] < lowest || fl[h] > highest))) trace(h, k);
     }
 }
@@ -100,6 +103,7 @@ static void levels(const Cell &k) {
 // the cells below it; visit gets each cell's corner samples and edges.
 template <void (*visit)(const Cell &)> static void walk() {
     const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
+    for (int h = 0; h < level; ++h) levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
     sample(0, 0.0, dx);
     for (int j = 0; j < 120; ++j) {
         const double yj = j * dy, yt = (j + 1) * dy;

@@ -22,12 +22,17 @@ void gcircle(int cx, int cy, int rx, int ry);
 // The 16 palette colours with their components as OpenGL takes them.
 extern const std::array<std::array<float, 3>, 16> glpalette;
 
-// One of the 16 palette colours; any index outside 0-15 gives green. Inline: the tracer sets a colour for
-// every cell and level of every frame.
-inline void setcolor(int index) {
+// The palette entry of an index; any index outside 0-15 gives green.
+inline const std::array<float, 3> &palettecolour(int index) {
     const unsigned k = static_cast<unsigned>(index) > 15 ? 1 : static_cast<unsigned>(index); // 1 is green
-    glColor4f(glpalette[k][0], glpalette[k][1], glpalette[k][2], 1.0f);
+    return glpalette[k];
 }
+
+// A colour as OpenGL takes it. Inline: the tracer sets a colour for every cell and level of every frame.
+inline void setrgb(const std::array<float, 3> &c) { glColor4f(c[0], c[1], c[2], 1.0f); }
+
+// One of the 16 palette colours; any index outside 0-15 gives green.
+inline void setcolor(int index) { setrgb(palettecolour(index)); }
 
 // Text in the 9 x 15 bitmap font with the left end of its baseline at (x, y), in the current colour.
 void render_string(int x, int y, const char *text);

@@ -63,6 +63,20 @@ TEST_F(CanvasTest, PointsBeyondASmallerWindowAreDropped) {
     EXPECT_EQ(lit(), std::vector<std::string>{"399,299"});
 }
 
+// A window larger than the canvas, or of no size at all, never lets a point past the canvas's own edges
+// (a point past the right edge would land at the start of the next row).
+TEST_F(CanvasTest, PointsBeyondTheCanvasAreDroppedWhateverTheWindow) {
+    const int windows[][2] = {{1000, 700}, {0, 0}, {-5, -5}};
+    for (const auto &w : windows) {
+        glViewport(0, 0, w[0], w[1]);
+        for (auto p : {std::array<int, 2>{800, 0}, {0, 600}, {-1, 0}, {799 + 800, 0}}) point(p[0], p[1]);
+        EXPECT_TRUE(lit().empty()) << w[0] << "x" << w[1];
+    }
+    glViewport(0, 0, 1000, 700);
+    point(799, 599);
+    EXPECT_EQ(lit(), std::vector<std::string>{"799,599"});
+}
+
 // Bytes the real window stored for the palette's and the panel's components.
 TEST_F(CanvasTest, ColourBytesEqualTheWindows) {
     const struct {
@@ -84,6 +98,20 @@ TEST_F(CanvasTest, LaterPointsReplaceEarlierOnes) {
     glColor4f(0, 0.4f, 1, 1);
     point(5, 5);
     EXPECT_EQ(at(5, 5), (Rgb{0, 102, 255}));
+}
+
+// Colours set and replaced without a point between them: each point takes the colour last set.
+TEST_F(CanvasTest, EachPointTakesTheColourLastSet) {
+    const float colours[][3] = {{1, 0.2f, 0.2f}, {0, 0.4f, 1}, {1, 0.2f, 0.2f}, {0, 0, 0.6f}, {0, 0, 0.8f}};
+    for (int k = 0; k < 5; ++k) {
+        glColor4f(0.2f, 0.2f, 0.2f, 1);
+        glColor4f(colours[k][0], colours[k][1], colours[k][2], 1);
+        point(k, 0);
+    }
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(at(k, 0),
+                  (Rgb{canvas_byte(colours[k][0]), canvas_byte(colours[k][1]), canvas_byte(colours[k][2])}))
+            << k;
 }
 
 TEST_F(CanvasTest, ClearBetweenFramesLeavesOnlyTheClearColour) {
