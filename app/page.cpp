@@ -83,3 +83,10 @@ double pgrgb(int k, int c) {
     if (static_cast<unsigned>(k) > 15) k = 1; // green, as setcolor does
     return c >= 0 && c < 3 ? glpalette[k][c] : 0;
 }
+
+int pgreach(double x, double y, int i) {
+    if (i < 0 || i >= pglevels()) return -1;
+    return pot(x, y) <= fl[i] ? 1 : 0;
+}
+
+double pgjacobi(double u) { return -2 * u; }

@@ -34,3 +34,9 @@ double pglevel(int i);
 int pgcolour(int i);
 // Component c (0 red, 1 green, 2 blue) of palette colour k, as the program hands it to OpenGL.
 double pgrgb(int k, int c);
+
+// Whether a body at rest at world point (x, y) may be there with the Jacobi constant of level i of the level
+// table: 1 when U at the point is at or below that level, 0 when above it, -1 for an i outside the table.
+int pgreach(double x, double y, int i);
+// The Jacobi constant C = -2U of a body at rest where the potential is u.
+double pgjacobi(double u);

@@ -20,4 +20,6 @@ EMSCRIPTEN_KEEPALIVE int page_levels() { return pglevels(); }
 EMSCRIPTEN_KEEPALIVE double page_level(int i) { return pglevel(i); }
 EMSCRIPTEN_KEEPALIVE int page_colour(int i) { return pgcolour(i); }
 EMSCRIPTEN_KEEPALIVE double page_rgb(int k, int c) { return pgrgb(k, c); }
+EMSCRIPTEN_KEEPALIVE int page_reach(double x, double y, int i) { return pgreach(x, y, i); }
+EMSCRIPTEN_KEEPALIVE double page_jacobi(double u) { return pgjacobi(u); }
 }

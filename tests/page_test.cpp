@@ -121,3 +121,42 @@ TEST(Page, LevelTableOfEachView) {
     EXPECT_EQ(pgrgb(99, 1), 1.0f); // outside the palette: green
     EXPECT_EQ(pgrgb(11, 2), 1.0f);
 }
+
+// The critical levels rise from L1 to L3 and all lie below U at L4, and each sits a hair below U at its own
+// point: a body at rest at Lj reaches the higher levels only, and one at L4 or L5 none of them.
+TEST(Page, ReachableAtTheCriticalLevels) {
+    for (double frac : {0.1, 0.3, 0.001}) {
+        startstate(frac, 2);
+        ASSERT_EQ(pglevels(), 3);
+        const double at[3] = {xl1, xl2, xl3};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(pgreach(at[j], 0, i), i > j ? 1 : 0) << frac << " L" << j + 1;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(pgreach(0.5 - frac, std::sqrt(3.0) / 2, i), 0) << frac;
+            EXPECT_EQ(pgreach(0.5 - frac, -std::sqrt(3.0) / 2, i), 0) << frac;
+            EXPECT_EQ(pgreach(-frac + 0.05, 0, i), 1) << frac; // deep in the well of M1
+            EXPECT_EQ(pgreach(-1.49, 1.49, i), 1) << frac;     // in a corner, where the centrifugal term wins
+        }
+        for (int i : {-1, 3, 30}) EXPECT_EQ(pgreach(0, 0, i), -1) << i;
+    }
+    // at the level itself counts as reachable: without the hair, L1's level is U at L1 exactly
+    startstate(0.1, 2);
+    eps = 0;
+    pglevels();
+    EXPECT_EQ(pgreach(xl1, 0, 0), 1);
+    // in the normal view the levels are the table's 30: the first lies 0.0125 below L4
+    startstate(0.1, 1);
+    EXPECT_EQ(pgreach(0.4, std::sqrt(3.0) / 2, 0), 0);
+    EXPECT_EQ(pgreach(0.4, std::sqrt(3.0) / 2 - 0.3, 0), 1);
+}
+
+// C = -2U: at L4 twice 3/2 - f(1 - f)/2, the Jacobi constant a body at rest there has.
+TEST(Page, JacobiConstantAtL4) {
+    for (double frac : {0.1, 0.5}) {
+        startstate(frac);
+        EXPECT_NEAR(pgjacobi(pgpot(0.5 - frac, std::sqrt(3.0) / 2)), 3 - frac * (1 - frac), 1e-8) << frac;
+    }
+    EXPECT_EQ(pgjacobi(-1.455), 2.91);
+    EXPECT_EQ(pgjacobi(0), 0);
+}
