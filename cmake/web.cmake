@@ -35,7 +35,8 @@ add_custom_command(OUTPUT ${site}/tidalscope.js
   DEPENDS tidalscope-web ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
   VERBATIM)
 
-set(pages index.html tidalscope.css page.js fit.js keys.js panel.js)
+set(pages index.html tidalscope.css page.js fit.js keys.js panel.js read.css readout.js fraction.js link.js
+  save.js legend.js)
 set(copied)
 foreach(name ${pages})
   add_custom_command(OUTPUT ${site}/${name}
