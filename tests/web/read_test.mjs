@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -159,6 +159,7 @@ async function typeF(text) {
 
 before(async () => {
   checkSite();
+  if (!existsSync(pngProgram)) throw new Error(`${pngProgram} is missing: build the program first (bash scripts/build.sh)`);
   server = await serveSite();
   browser = await launch();
   page = await newPage();
