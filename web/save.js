@@ -28,7 +28,7 @@
       a.click();
       // the download has its own copy by the time a minute has passed
       setTimeout(() => URL.revokeObjectURL(url), 60000);
-      message.textContent = `Saved as ${file}.`;
+      message.textContent = `Handed to the browser to save as ${file}.`;
     }, 'image/png');
   }
 
