@@ -258,17 +258,28 @@ describe('the potential under the pointer', () => {
     assert.equal(await readout(), null, 'off the canvas');
   });
 
-  it('shows it to a finger pressed and held, not at once', async () => {
+  it('shows it to a finger pressed and held, not to a tap', async () => {
     const p = await newPage({ hasTouch: true });
     await open('', p);
-    const [x, y] = await pointAt(600, 200, p);
+    // every x the readout ever shows
+    await p.evaluate(() => {
+      window.shownX = [];
+      const x = document.getElementById('read-x');
+      new MutationObserver(() => window.shownX.push(x.textContent)).observe(x, { childList: true, characterData: true });
+    });
     const cdp = await p.context().newCDPSession(p);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-    assert.equal(await readout(p), null, 'at once');
+    const touch = async (type, px, py) => {
+      const [x, y] = await pointAt(px, py, p);
+      await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+    };
+    await touch('touchStart', 400, 200); // a tap: down and up at once
+    await touch('touchEnd');
+    await touch('touchStart', 600, 200); // then a press held until the reading shows
     await p.waitForFunction(() => !document.getElementById('readout').hidden, null, { timeout: deadline });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await touch('touchEnd');
     const r = await readout(p);
     assert.deepEqual([r.x.text, r.y.text, r.u.text], ['0.556', '0.556', potential(0.1, 100 / 180, 100 / 180).toFixed(4)]);
+    assert.deepEqual(await p.evaluate(() => window.shownX), ['0.556'], 'the tap showed a reading');
     await p.context().close();
   });
 
