@@ -23,12 +23,11 @@ let server, browser, page;
 const complaints = [];
 const scratch = mkdtempSync(join(tmpdir(), 'tidalscope-read-'));
 
-// Counts the frames drawn since the page was loaded, over every program the page starts.
+// Counts the frames drawn since the page was loaded, over every program the page starts. The frame event
+// does not bubble, so it is caught on its way down; the first frame may come before the document is whole.
 function countFrames() {
   window.framesDrawn = 0;
-  addEventListener('DOMContentLoaded', () => {
-    document.getElementById('tidalscope')?.addEventListener('frame', () => window.framesDrawn++);
-  });
+  addEventListener('frame', (e) => e.target.id === 'tidalscope' && window.framesDrawn++, true);
 }
 
 async function newPage(options = {}) {
@@ -465,7 +464,7 @@ describe('the saved picture', () => {
       assert.equal(`${saved.width}x${saved.height}`, '800x600', name);
       samePicture(saved.rgba, await readCanvas(page), `${name} against the canvas`);
       samePicture(saved.rgba, pngOf(keys, name), `${name} against the display-free program`);
-      assert.equal(await page.locator('#save-message').textContent(), `Saved as ${name}.`);
+      assert.equal(await page.locator('#save-message').textContent(), `Handed to the browser to save as ${name}.`);
     }
   });
 });
