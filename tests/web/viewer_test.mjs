@@ -114,7 +114,13 @@ before(async () => {
     else if (!m.text().startsWith('Canvas2D: Multiple readback operations')) complaints.push(m.text());
   });
   page.on('pageerror', (e) => complaints.push(e.message));
-  page.on('response', (r) => transfers.push(r.body().then((b) => [r.url(), b.length])));
+  page.on('response', (r) => {
+    const body = r.body().then((b) => [r.url(), b.length]);
+    // the browser fetches the icon again whenever the page's address changes (the address follows the state);
+    // one still on its way when the browser closes is no fault of the page
+    body.catch(() => {});
+    transfers.push(body);
+  });
   await page.goto(server.url);
 });
 
