@@ -12,7 +12,7 @@ checkSite();
 const server = await serveSite();
 const browser = await launch();
 try {
-  const page = await browser.newPage({ viewport: { width: 860, height: 1200 } });
+  const page = await browser.newPage({ viewport: { width: 860, height: 1600 } });
   await page.goto(server.url + '#f=0.100&view=2&labels=on');
   await page.waitForFunction(() => window.tidalscope && !document.getElementById('legend').hidden
     && document.querySelectorAll('#legend li').length === 3);
