@@ -126,7 +126,7 @@ TEST(Page, LevelTableOfEachView) {
 // point: a body at rest at Lj reaches the higher levels only, and one at L4 or L5 none of them.
 TEST(Page, ReachableAtTheCriticalLevels) {
     for (double frac : {0.1, 0.3, 0.001}) {
-        startstate(frac, 2);
+        startwith(frac, 2);
         ASSERT_EQ(pglevels(), 3);
         const double at[3] = {xl1, xl2, xl3};
         for (int j = 0; j < 3; ++j)
@@ -141,12 +141,12 @@ TEST(Page, ReachableAtTheCriticalLevels) {
         for (int i : {-1, 3, 30}) EXPECT_EQ(pgreach(0, 0, i), -1) << i;
     }
     // at the level itself counts as reachable: without the hair, L1's level is U at L1 exactly
-    startstate(0.1, 2);
+    startwith(0.1, 2);
     eps = 0;
     pglevels();
     EXPECT_EQ(pgreach(xl1, 0, 0), 1);
     // in the normal view the levels are the table's 30: the first lies 0.0125 below L4
-    startstate(0.1, 1);
+    startwith(0.1, 1);
     EXPECT_EQ(pgreach(0.4, std::sqrt(3.0) / 2, 0), 0);
     EXPECT_EQ(pgreach(0.4, std::sqrt(3.0) / 2 - 0.3, 0), 1);
 }
@@ -154,7 +154,7 @@ TEST(Page, ReachableAtTheCriticalLevels) {
 // C = -2U: at L4 twice 3/2 - f(1 - f)/2, the Jacobi constant a body at rest there has.
 TEST(Page, JacobiConstantAtL4) {
     for (double frac : {0.1, 0.5}) {
-        startstate(frac);
+        startwith(frac);
         EXPECT_NEAR(pgjacobi(pgpot(0.5 - frac, std::sqrt(3.0) / 2)), 3 - frac * (1 - frac), 1e-8) << frac;
     }
     EXPECT_EQ(pgjacobi(-1.455), 2.91);
