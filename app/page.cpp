@@ -4,8 +4,11 @@
 #include "app/app.h"
 #include "state/plotstate.h"
 #include "model/model.h"
+#include "model/motion.h"
+#include "plot/plot.h"
 #include "raster/raster.h"
 #include <GL/glut.h>
+#include <algorithm>
 #include <cstdio>
 
 double pgf() { return f; }
@@ -90,3 +93,59 @@ int pgreach(double x, double y, int i) {
 }
 
 double pgjacobi(double u) { return -2 * u; }
+// The bodies in release order, the clock of the bodies (the last t given to pgadvance) and each one's clock
+// at release.
+static body bodies[maxbodies];
+static double born[maxbodies];
+static int nbodies;
+static double bodyclock;
+
+int pgrelease(double px, double py, double dpx, double dpy) {
+    if (nbodies == maxbodies || !pginplot(px, py)) return -1;
+    body &b = bodies[nbodies];
+    release(b, f, pgworldx(px), pgworldy(py), dpx / scale, -dpy / scale);
+    if (b.end == endinput) return -1;
+    born[nbodies] = bodyclock;
+    return nbodies++;
+}
+
+int pgbodies() { return nbodies; }
+
+void pgclear() {
+    nbodies = 0;
+    bodyclock = 0;
+}
+
+void pgadvance(double t) {
+    bodyclock = t;
+    for (int i = 0; i < nbodies; ++i) advance(bodies[i], t - born[i]);
+}
+
+static bool isbody(int i) { return i >= 0 && i < nbodies; }
+
+double pgbodyx(int i) { return isbody(i) ? bodies[i].x * scale + ixc : 0; }
+double pgbodyy(int i) { return isbody(i) ? iyc - bodies[i].y * scale : 0; }
+double pgbodyt(int i) { return isbody(i) ? bodies[i].t : 0; }
+double pgbodyc(int i) { return isbody(i) ? jacobi(bodies[i]) : 0; }
+double pgbodydrift(int i) { return isbody(i) ? drift(bodies[i]) : 0; }
+int pgbodyend(int i) { return isbody(i) ? bodies[i].end : endinput; }
+
+// Room for one curve: a level inside the view crosses a few thousand cells at most, with their mirrors.
+constexpr int maxsegs = 20000;
+static pixseg segs[maxsegs];
+static int nsegs;
+
+int pgcurve(int i) {
+    nsegs = 0;
+    if (!isbody(i) || bodies[i].f != f) return 0;
+    model_update();
+    nsegs = std::min(curve(-bodies[i].c0 / 2, segs, maxsegs), maxsegs);
+    return nsegs;
+}
+
+int pgseg(int k, int c) {
+    if (k < 0 || k >= nsegs) return 0;
+    const pixseg &s = segs[k];
+    const int ends[4] = {s.x0, s.y0, s.x1, s.y1};
+    return c >= 0 && c < 4 ? ends[c] : 0;
+}

@@ -40,3 +40,40 @@ double pgrgb(int k, int c);
 int pgreach(double x, double y, int i);
 // The Jacobi constant C = -2U of a body at rest where the potential is u.
 double pgjacobi(double u);
+// Moving bodies, for the web edition's layer over the picture: up to maxbodies at once, each released in the
+// frame of the f of its moment and moved by model/motion. Positions are canvas pixels as fractions: the
+// body at pixel coordinate (px, py) is at world (pgworldx(px), pgworldy(py)), and the whole part of px, py
+// is the pixel chg gives for it.
+constexpr int maxbodies = 4;
+
+// Releases a body at (px, py) with the velocity of a drag of (dpx, dpy) pixels: the drag's length in world
+// units per time unit, up on the canvas being +y. Refused (-1) outside the plot frame, when all maxbodies
+// are taken, or for a release the motion refuses; else the body's number, 0 for the first since a clear.
+// A release within a hair of a mass is taken and has ended at once.
+int pgrelease(double px, double py, double dpx, double dpy);
+
+// How many bodies there are, moving or ended.
+int pgbodies();
+
+// Removes every body and sets the bodies' clock back to 0.
+void pgclear();
+
+// Sets the bodies' clock to t: each moving body goes to t less the clock at its release, or as far as one
+// call of advance takes it, or to the end of its path.
+void pgadvance(double t);
+
+// Body i's place in canvas pixels, its time since release, Jacobi constant, the drift of that constant since
+// release, and why its path ended (endnone while it moves, see model/motion.h). 0, or endinput, for an i
+// that is no body.
+double pgbodyx(int i);
+double pgbodyy(int i);
+double pgbodyt(int i);
+double pgbodyc(int i);
+double pgbodydrift(int i);
+int pgbodyend(int i);
+
+// Traces body i's zero-velocity curve, U = -C/2 for its C at release, with the contour walk of the plot for
+// the current f: returns how many pixel segments it has (0 when i is no body or the body belongs to another
+// f), and pgseg(k, c) gives end coordinate c (0 x0, 1 y0, 2 x1, 3 y1) of segment k, as gline takes them.
+int pgcurve(int i);
+int pgseg(int k, int c);

@@ -22,4 +22,18 @@ EMSCRIPTEN_KEEPALIVE int page_colour(int i) { return pgcolour(i); }
 EMSCRIPTEN_KEEPALIVE double page_rgb(int k, int c) { return pgrgb(k, c); }
 EMSCRIPTEN_KEEPALIVE int page_reach(double x, double y, int i) { return pgreach(x, y, i); }
 EMSCRIPTEN_KEEPALIVE double page_jacobi(double u) { return pgjacobi(u); }
+EMSCRIPTEN_KEEPALIVE int page_release(double px, double py, double dpx, double dpy) {
+    return pgrelease(px, py, dpx, dpy);
+}
+EMSCRIPTEN_KEEPALIVE int page_bodies() { return pgbodies(); }
+EMSCRIPTEN_KEEPALIVE void page_clear() { pgclear(); }
+EMSCRIPTEN_KEEPALIVE void page_advance(double t) { pgadvance(t); }
+EMSCRIPTEN_KEEPALIVE double page_bodyx(int i) { return pgbodyx(i); }
+EMSCRIPTEN_KEEPALIVE double page_bodyy(int i) { return pgbodyy(i); }
+EMSCRIPTEN_KEEPALIVE double page_bodyt(int i) { return pgbodyt(i); }
+EMSCRIPTEN_KEEPALIVE double page_bodyc(int i) { return pgbodyc(i); }
+EMSCRIPTEN_KEEPALIVE double page_bodydrift(int i) { return pgbodydrift(i); }
+EMSCRIPTEN_KEEPALIVE int page_bodyend(int i) { return pgbodyend(i); }
+EMSCRIPTEN_KEEPALIVE int page_curve(int i) { return pgcurve(i); }
+EMSCRIPTEN_KEEPALIVE int page_seg(int k, int c) { return pgseg(k, c); }
 }

@@ -1,14 +1,19 @@
-// The page's questions: the settings it may change, the panel as text, the pixel mapping, U and the levels.
+// The page's questions: the settings it may change, the panel as text, the pixel mapping, U, the levels and
+// the moving bodies.
 #include "app/app.h"
 #include "app/page.h"
 #include "state/plotstate.h"
 #include "gl_recorder.h"
+#include "model/motion.h"
+#include "raster/raster.h"
 #include "test_state.h"
 #include <GL/glut.h>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 static double bykeys(int key, int presses) {
     startstate();
@@ -159,4 +164,170 @@ TEST(Page, JacobiConstantAtL4) {
     }
     EXPECT_EQ(pgjacobi(-1.455), 2.91);
     EXPECT_EQ(pgjacobi(0), 0);
+// The effective potential written out again, unsoftened, in long double, for the mass fraction mu.
+static long double upot(long double mu, long double x, long double y) {
+    const long double r1 = std::sqrt((x + mu) * (x + mu) + y * y);
+    const long double r2 = std::sqrt((x - 1 + mu) * (x - 1 + mu) + y * y);
+    return -(1 - mu) / r1 - mu / r2 - (x * x + y * y) / 2;
+}
+
+// Where canvas pixel coordinates lie in the world at the start view: 180 pixels a unit, x = 0 at column 500,
+// y = 0 at row 300, up being +y.
+static double wx(double px) { return (px - 500) / 180; }
+static double wy(double py) { return (300 - py) / 180; }
+
+// Bodies released through the page at canvas pixels, with drags, some later than others, move as bodies
+// released straight into the motion at the world points and velocities the pixels stand for; their pixels
+// are the program's mapping of those world points, and their C at release is -2U - v^2 of the start.
+TEST(Bodies, MoveAsTheMotionMovesThemWhereThePixelsSay) {
+    const struct {
+        double f, px, py, dpx, dpy, born; // born: the bodies' clock at the release
+    } rel[] = {{0.1, 600.25, 200.5, 0, 0, 0},
+               {0.1, 420.75, 380.125, 45, -30, 0},
+               {0.1, 700, 120, -20, 90, 1.25},
+               {0.1, 300.5, 299.5, 0, 60, 2.5},
+               {0.012, 678.92, 300, 0, 360.285, 0}}; // Arenstorf's start, about
+    for (int r = 0; r < 2; ++r) {
+        startstate(r == 0 ? 0.1 : 0.012);
+        pgclear();
+        std::vector<body> want;
+        std::vector<double> born;
+        double clock = 0;
+        for (const auto &q : rel) {
+            if (q.f != f) continue;
+            while (clock < q.born) { // the clock runs on in frames of 0.05 before the next release
+                clock = std::min(q.born, clock + 0.05);
+                pgadvance(clock);
+                for (size_t i = 0; i < want.size(); ++i) advance(want[i], clock - born[i]);
+            }
+            ASSERT_EQ(pgrelease(q.px, q.py, q.dpx, q.dpy), static_cast<int>(want.size()));
+            want.emplace_back();
+            release(want.back(), q.f, wx(q.px), wy(q.py), q.dpx / 180, -q.dpy / 180);
+            born.push_back(q.born);
+            const long double v2 = (q.dpx * q.dpx + q.dpy * q.dpy) / (180.0L * 180.0L);
+            const long double c0 = -2 * upot(q.f, wx(q.px), wy(q.py)) - v2;
+            const int i = pgbodies() - 1;
+            EXPECT_NEAR(pgbodyc(i), static_cast<double>(c0), 1e-12);
+            EXPECT_NEAR(pgbodyx(i), q.px, 1e-9);
+            EXPECT_NEAR(pgbodyy(i), q.py, 1e-9);
+            EXPECT_EQ(pgbodyt(i), 0.0);
+            EXPECT_EQ(pgbodydrift(i), 0.0);
+        }
+        ASSERT_EQ(pgbodies(), static_cast<int>(want.size()));
+        for (int frame = 0; frame < 120; ++frame) {
+            clock += 0.05;
+            pgadvance(clock);
+            for (size_t k = 0; k < want.size(); ++k) {
+                const int i = static_cast<int>(k);
+                advance(want[k], clock - born[k]);
+                int px, py;
+                chg(want[k].x, want[k].y, px, py);
+                EXPECT_EQ(static_cast<int>(pgbodyx(i)), px) << "body " << i << " frame " << frame;
+                EXPECT_EQ(static_cast<int>(pgbodyy(i)), py) << "body " << i << " frame " << frame;
+                EXPECT_NEAR(pgbodyx(i), want[k].x * 180 + 500, 1e-9);
+                EXPECT_NEAR(pgbodyy(i), 300 - want[k].y * 180, 1e-9);
+                EXPECT_EQ(pgbodyt(i), clock - born[k]);
+                EXPECT_EQ(pgbodyend(i), want[k].end);
+                EXPECT_LT(std::fabs(pgbodydrift(i)), 1e-10 * std::fabs(pgbodyc(i)));
+            }
+        }
+        // each went somewhere: no body stood still in a pixel
+        for (int i = 0; i < pgbodies(); ++i)
+            EXPECT_GT(std::hypot(pgbodyx(i) - rel[i].px, pgbodyy(i) - rel[i].py), 5) << "body " << i;
+    }
+}
+
+// Room for maxbodies bodies; a release outside the plot frame, or not a number, is refused and takes no room;
+// a clear empties the room and sets the clock back, and what is no body reads as nothing.
+TEST(Bodies, RefusalsCapacityAndClear) {
+    startstate();
+    pgclear();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double refused[][4] = {{230, 300, 0, 0}, {500, 570, 0, 0}, {100, 100, 0, 0},
+                                 {nan, 300, 0, 0}, {500, nan, 0, 0}, {500, 300, nan, 0}};
+    for (const auto &q : refused) EXPECT_EQ(pgrelease(q[0], q[1], q[2], q[3]), -1) << q[0] << "," << q[1];
+    EXPECT_EQ(pgbodies(), 0);
+    for (int i = 0; i < maxbodies; ++i) EXPECT_EQ(pgrelease(300 + 50 * i, 200, 0, 0), i);
+    EXPECT_EQ(pgrelease(450, 450, 0, 0), -1);
+    EXPECT_EQ(pgbodies(), maxbodies);
+    pgadvance(3);
+    for (int i = 0; i < maxbodies; ++i) EXPECT_EQ(pgbodyt(i), 3.0);
+    pgclear();
+    EXPECT_EQ(pgbodies(), 0);
+    for (int i : {-1, 0, maxbodies, 99}) {
+        EXPECT_EQ(pgbodyx(i) + pgbodyy(i) + pgbodyt(i) + pgbodyc(i) + pgbodydrift(i), 0.0);
+        EXPECT_EQ(pgbodyend(i), endinput);
+        EXPECT_EQ(pgcurve(i), 0);
+    }
+    // the clock starts again from 0: a body released now is at t = 0.5 when the clock is
+    EXPECT_EQ(pgrelease(450, 450, 0, 0), 0);
+    pgadvance(0.5);
+    EXPECT_EQ(pgbodyt(0), 0.5);
+    pgclear();
+}
+
+// A release on a mass (its pixel at f = 0.1: M1 at column 482, M2 at 662) is taken and has ended there at
+// once, with the mass's reason; the clock moves it no more.
+TEST(Bodies, ReleaseOnAMassHasEnded) {
+    startstate();
+    pgclear();
+    const struct {
+        double px;
+        int end;
+    } at[] = {{482, endm1}, {662, endm2}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(pgrelease(at[i].px, 300, 30, 0), i);
+        EXPECT_EQ(pgbodyend(i), at[i].end);
+    }
+    pgadvance(1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(pgbodyt(i), 0.0);
+        EXPECT_EQ(pgbodyx(i), at[i].px);
+    }
+    pgclear();
+}
+
+// Whether the level u0 crosses the square of pixels within one pixel of pixel (px, py), either way: a grid of
+// points over it has some at or below u0 and some at or above.
+static bool crossesnear(int px, int py, long double u0) {
+    bool below = false, above = false;
+    for (int i = 0; i <= 12; ++i)
+        for (int j = 0; j <= 12; ++j) {
+            const long double u = upot(f, (px - 1 + i / 4.0L - 500) / 180, (300 - (py - 1 + j / 4.0L)) / 180);
+            below |= u <= u0, above |= u >= u0;
+        }
+    return below && above;
+}
+
+// A body's zero-velocity curve lies on U = -C/2 of that body: every end of every segment within a pixel of
+// where U is the start's U plus half its speed squared, and the curve passes the start when it is at rest.
+// A body of another f has no curve in this plot.
+TEST(Bodies, ZeroVelocityCurveOnItsLevel) {
+    const struct {
+        double f, px, py, dpx, dpy;
+    } rel[] = {{0.1, 554, 210, 0, 0},  {0.1, 392, 192, 0, 0},   {0.5, 500, 246, 0, 0},
+               {0.02, 662, 282, 0, 0}, {0.3, 716, 282, 0, 0},   {0.1, 572, 145.5, 0, 0},
+               {0.1, 450, 250, 40, 0}, {0.1, 380, 420, -30, 50}};
+    for (const auto &q : rel) {
+        startstate(q.f);
+        pgclear();
+        ASSERT_EQ(pgrelease(q.px, q.py, q.dpx, q.dpy), 0);
+        const long double v2 = (q.dpx * q.dpx + q.dpy * q.dpy) / (180.0L * 180.0L);
+        const long double u0 = upot(q.f, wx(q.px), wy(q.py)) + v2 / 2;
+        const int n = pgcurve(0);
+        EXPECT_GT(n, 10) << q.px << "," << q.py;
+        bool passes = false;
+        for (int k = 0; k < n; ++k)
+            for (int e = 0; e < 4; e += 2) {
+                const int px = pgseg(k, e), py = pgseg(k, e + 1);
+                EXPECT_TRUE(crossesnear(px, py, u0)) << "segment " << k << " end " << px << "," << py;
+                passes |= std::hypot(px + 0.5 - q.px, py + 0.5 - q.py) < 2;
+            }
+        EXPECT_TRUE(passes || v2 > 0) << q.px << "," << q.py;
+        EXPECT_EQ(pgseg(n, 0) + pgseg(-1, 0) + pgseg(0, 4) + pgseg(0, -1), 0);
+        pgsetf(q.f == 0.1 ? 0.2 : 0.1);
+        EXPECT_EQ(pgcurve(0), 0);
+        EXPECT_EQ(pgseg(0, 0), 0);
+    }
+    pgclear();
 }

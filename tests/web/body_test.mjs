@@ -1,0 +1,203 @@
+// Bodies over the picture in headless Chromium: a click releases a body whose path and zero-velocity curve
+// appear on the layer while the picture beneath stays the reference picture to the pixel; its C stays as
+// released; a drag shows its arrow and gives the velocity it stands for; a key after a click reaches the
+// program and removes the bodies, and so does Start again.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { checkSite, compare, launch, readCanvas, serveSite } from './browser.mjs';
+import { readPng } from './png.mjs';
+
+const referenceDir =
+  process.env.TIDALSCOPE_REFERENCE || fileURLToPath(new URL('../e2e/reference', import.meta.url));
+const start = readPng(join(referenceDir, 'start.png')).rgba;
+const deadline = 10000; // ms: a busy machine may be slow to schedule frames
+
+// The effective potential and Jacobi constant written out again: the start view maps pixel (px, py) to
+// x = (px - 500) / 180, y = (300 - py) / 180, and a drag of (dx, dy) pixels to (dx, -dy) / 180 per time unit.
+function jacobi(f, px, py, dx = 0, dy = 0) {
+  const x = (px - 500) / 180, y = (300 - py) / 180;
+  const r1 = Math.hypot(x + f, y), r2 = Math.hypot(x - 1 + f, y);
+  const u = -(1 - f) / r1 - f / r2 - (x * x + y * y) / 2;
+  return -2 * u - (dx * dx + dy * dy) / (180 * 180);
+}
+
+let server, browser, page;
+const complaints = [];
+
+// The frames drawn and the programs started, counted as the page hears of them.
+function watch() {
+  window.drawn = 0;
+  window.started = 0;
+  document.addEventListener('frame', (e) => (window.drawn = e.detail), true);
+  document.addEventListener('tidalscope:start', () => window.started++);
+}
+
+async function waitFor(fn, arg) {
+  await page.waitForFunction(fn, arg, { timeout: deadline });
+}
+
+// Canvas pixel (px, py) on the screen as it is scrolled now: the picture is shown at one CSS pixel per canvas
+// pixel here.
+async function at(px, py) {
+  await page.evaluate(() => scrollTo(0, 0)); // the picture whole in the window
+  const box = await page.locator('#tidalscope').boundingBox();
+  return [box.x + px, box.y + py];
+}
+const click = async (px, py) => page.mouse.click(...(await at(px, py)));
+
+// The layer's pixels that are not transparent, and whether the one at (px, py) is.
+const layer = (px = 0, py = 0) =>
+  page.evaluate(([x, y]) => {
+    const c = document.getElementById('body-layer');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let count = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i]) count++;
+    const p = (Math.floor(y) * c.width + Math.floor(x)) * 4;
+    return { count, here: data.slice(p, p + 4).join(',') };
+  }, [px, py]);
+
+const program = (name, ...args) => page.evaluate(([n, a]) => window.tidalscope[n](...a), [`_page_${name}`, args]);
+const cText = (i) => page.locator(`#body-table tbody tr:nth-child(${i + 1}) .c`).textContent();
+
+// Two animation frames: whatever the page drew in the next one is on the layer by then.
+const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+async function expectBodies(n) {
+  const why = await page.locator('#body-status').textContent();
+  assert.equal(await program('bodies'), n, `bodies (the page says "${why}")`);
+}
+
+async function restarted() {
+  const before = await page.evaluate(() => window.started);
+  await page.locator('#restart').click();
+  await waitFor((n) => window.started > n && window.drawn > 0, before);
+}
+
+before(async () => {
+  checkSite();
+  server = await serveSite();
+  browser = await launch();
+  page = await browser.newPage();
+  await page.addInitScript(watch);
+  page.on('console', (m) => {
+    if (m.type() !== 'log' && !m.text().startsWith('Canvas2D: Multiple readback operations'))
+      complaints.push(m.text());
+  });
+  page.on('pageerror', (e) => complaints.push(e.message));
+  await page.goto(server.url);
+  await waitFor(() => window.started === 1 && window.drawn > 0);
+  const box = await page.locator('#tidalscope').boundingBox();
+  assert.deepEqual(await page.locator('#body-layer').boundingBox(), box, 'the layer covers the picture');
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+describe('a body over the picture', () => {
+  it('moves along its path on the layer, the picture beneath untouched, its C as released', async () => {
+    assert.equal((await layer()).count, 0);
+    await click(600, 200);
+    await expectBodies(1);
+    const released = await cText(0);
+    assert.equal(released, jacobi(0.1, 600, 200).toFixed(4));
+    await waitFor(() => window.tidalscope._page_bodyt(0) > 2);
+    const t = await program('bodyt', 0);
+    const { count, box: where } = compare(await readCanvas(page), start);
+    assert.equal(count, 0, `${count} pixels of the picture differ from the start picture (${where})`);
+    assert.ok((await program('bodyt', 0)) > t, 'the body moved on while the picture was read');
+    assert.equal(await cText(0), released);
+    assert.equal(await program('bodyend', 0), 0, 'still moving');
+    assert.equal(await page.locator('#body-table tbody tr:nth-child(1) .state').textContent(), 'moving');
+    // paused, the layer shows the body where the program says it is, away from its start, with its path
+    await page.locator('#body-pause').click();
+    await frames();
+    const [x, y] = [await program('bodyx', 0), await program('bodyy', 0)];
+    assert.ok(Math.hypot(x - 600, y - 200) > 10, `the body moved: it is at ${x}, ${y}`);
+    const drawn = await layer(x, y);
+    assert.ok(drawn.count > 300, `${drawn.count} pixels on the layer`);
+    assert.equal(drawn.here.split(',')[3], '255', 'the body is drawn where the program says it is');
+    assert.equal(await page.locator('#body-table tbody tr:nth-child(1) .state').textContent(), 'paused');
+    assert.equal(await program('bodyx', 0), x, 'it stays while paused');
+    await page.locator('#body-pause').click();
+    await waitFor((t0) => window.tidalscope._page_bodyt(0) > t0, await program('bodyt', 0));
+  });
+
+  it('keeps the keys with the picture after a click, and Start again removes the body', async () => {
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
+    await page.keyboard.press('Escape');
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: deadline });
+    assert.equal((await layer()).count, 0);
+    await restarted();
+    await expectBodies(0);
+    assert.equal((await layer()).count, 0);
+    assert.ok(await page.locator('#body-table').isHidden());
+    assert.ok(await page.locator('#body-clear').isDisabled());
+  });
+
+  it('shows the arrow of a drag and releases the body with the velocity it stands for', async () => {
+    await page.mouse.move(...(await at(450, 400)));
+    await page.mouse.down();
+    await page.mouse.move(...(await at(510, 370)), { steps: 4 });
+    await frames();
+    const [r, g, b, a] = (await layer(480, 385)).here.split(',').map(Number);
+    assert.ok(r > 240 && g > 240 && b > 240 && a > 100, `the arrow half way along the drag: ${r},${g},${b},${a}`);
+    await page.mouse.up();
+    await expectBodies(1);
+    const c = await program('bodyc', 0);
+    assert.ok(Math.abs(c - jacobi(0.1, 450, 400, 60, -30)) < 1e-9, `C ${c}`);
+    assert.equal(await cText(0), jacobi(0.1, 450, 400, 60, -30).toFixed(4));
+    await page.locator('#body-clear').click();
+    await expectBodies(0);
+    assert.equal((await layer()).count, 0);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
+  });
+
+  it('takes four bodies and says that a fifth finds no room', async () => {
+    for (let i = 0; i < 5; i++) await click(300 + 60 * i, 250);
+    assert.equal(await program('bodies'), 4);
+    assert.equal(await page.locator('#body-table tbody tr').count(), 4);
+    assert.equal(await page.locator('#body-status').textContent(), 'No room for another body: Clear makes room.');
+    await page.locator('#body-clear').click();
+  });
+
+  it('ignores a click outside the plot frame', async () => {
+    await click(100, 300);
+    await expectBodies(0);
+    assert.equal((await layer()).count, 0);
+  });
+
+  it('hands Right after a click on the picture to the program, which removes the body', async () => {
+    await click(650, 450);
+    await expectBodies(1);
+    const frame = await page.evaluate(() => window.drawn);
+    await page.keyboard.press('ArrowRight');
+    await waitFor((n) => window.drawn > n, frame);
+    assert.equal(await program('f'), 0.101);
+    await expectBodies(0);
+    assert.equal((await layer()).count, 0);
+    assert.ok(await page.locator('#body-table').isHidden());
+    await page.keyboard.press('ArrowLeft');
+  });
+
+  it('keeps the body when the labels change, removes it with a new view', async () => {
+    await click(650, 450);
+    let frame = await page.evaluate(() => window.drawn);
+    await page.keyboard.press('l');
+    await waitFor((n) => window.drawn > n, frame);
+    await expectBodies(1);
+    frame = await page.evaluate(() => window.drawn);
+    await page.keyboard.press('2');
+    await waitFor((n) => window.drawn > n, frame);
+    assert.equal(await program('view'), 2);
+    await expectBodies(0);
+    assert.equal((await layer()).count, 0);
+  });
+
+  it('says nothing on the console', () => {
+    assert.deepEqual(complaints, []);
+  });
+});

@@ -1,0 +1,267 @@
+// Bodies in motion over the picture: a click inside the plot frame releases a body at rest, a drag gives it
+// a velocity. The program moves them and traces their zero-velocity curves; this file only draws what it
+// answers, on a layer of its own over the picture, and lists each body's t, C and drift of C.
+'use strict';
+(() => {
+  const picture = document.getElementById('tidalscope');
+  const layer = document.getElementById('body-layer');
+  const draw = layer.getContext('2d');
+  const pause = document.getElementById('body-pause');
+  const clear = document.getElementById('body-clear');
+  const speed = document.getElementById('body-speed');
+  const speedShown = document.getElementById('body-speed-value');
+  const table = document.getElementById('body-table');
+  const rows = table.querySelector('tbody');
+  const status = document.getElementById('body-status');
+
+  // Paths and curves stay on a canvas kept off the page; each animation frame copies it onto the layer and
+  // adds what moves (the bodies themselves, the arrow of a drag).
+  const kept = document.createElement('canvas');
+  kept.width = layer.width, kept.height = layer.height;
+  const keep = kept.getContext('2d');
+
+  const colours = ['#ff55ff', '#ff9933', '#ff7f7f', '#b48cff'];
+  const ends = ['moving', 'ended at M1', 'ended at M2', 'ended: the step size collapsed',
+    'ended: gone far out', 'refused'];
+  const substeps = 4; // points of the path per animation frame, so fast passes stay smooth
+  const still = 3; // a drag shorter than this many pixels is a click: the body starts at rest
+
+  let program = null; // the running program, null once it has quit
+  let shown = null; // f and view the bodies were released in
+  let clock = 0; // the bodies' clock, in time units
+  let paused = false;
+  let last = 0; // the page's time of the last animation frame that moved the bodies, 0 if none
+  let request = 0;
+  let drag = null; // { id, x, y, px, py } in canvas pixels while the pointer is down in the frame
+  const bodies = []; // per body: its colour, last point drawn and its row of text
+
+  // The layer covers the picture's box exactly, however the page scales the picture.
+  function align() {
+    layer.style.left = picture.offsetLeft + 'px';
+    layer.style.top = picture.offsetTop + 'px';
+    layer.style.width = picture.offsetWidth + 'px';
+    layer.style.height = picture.offsetHeight + 'px';
+  }
+  new ResizeObserver(align).observe(picture);
+  addEventListener('resize', align);
+
+  // A pointer event's place in canvas pixels, fractions kept.
+  function pixel(e) {
+    const box = picture.getBoundingClientRect();
+    return {
+      x: (e.clientX - box.left - picture.clientLeft) * picture.width / picture.clientWidth,
+      y: (e.clientY - box.top - picture.clientTop) * picture.height / picture.clientHeight,
+    };
+  }
+
+  function say(text) {
+    status.textContent = text;
+  }
+
+  function buttons() {
+    pause.disabled = clear.disabled = bodies.length === 0;
+    pause.textContent = paused ? 'Resume' : 'Pause';
+    table.hidden = bodies.length === 0;
+  }
+
+  // Forgets every body: the program's, the drawing and the text.
+  function forget(why) {
+    if (program) program._page_clear();
+    bodies.length = 0;
+    clock = 0;
+    drag = null;
+    keep.clearRect(0, 0, kept.width, kept.height);
+    draw.clearRect(0, 0, layer.width, layer.height);
+    rows.replaceChildren();
+    buttons();
+    say(why);
+  }
+
+  function arrow(x0, y0, x1, y1) {
+    const a = Math.atan2(y1 - y0, x1 - x0), head = 10;
+    draw.strokeStyle = draw.fillStyle = '#ffffff';
+    draw.lineWidth = 2;
+    draw.beginPath();
+    draw.moveTo(x0, y0);
+    draw.lineTo(x1, y1);
+    draw.stroke();
+    draw.beginPath();
+    draw.moveTo(x1, y1);
+    draw.lineTo(x1 - head * Math.cos(a - 0.4), y1 - head * Math.sin(a - 0.4));
+    draw.lineTo(x1 - head * Math.cos(a + 0.4), y1 - head * Math.sin(a + 0.4));
+    draw.fill();
+  }
+
+  // The layer: paths and curves, each body as a dot, and the drag's arrow.
+  function paint() {
+    draw.clearRect(0, 0, layer.width, layer.height);
+    draw.drawImage(kept, 0, 0);
+    for (const b of bodies) {
+      draw.fillStyle = b.colour;
+      draw.beginPath();
+      draw.arc(b.x, b.y, 3.5, 0, 2 * Math.PI);
+      draw.fill();
+    }
+    if (drag && Math.hypot(drag.px - drag.x, drag.py - drag.y) >= still) arrow(drag.x, drag.y, drag.px, drag.py);
+  }
+
+  function cell(row, name, label) {
+    const td = document.createElement(row.children.length ? 'td' : 'th');
+    td.className = name;
+    if (label) td.textContent = label;
+    row.append(td);
+    return td;
+  }
+
+  // Each body's figures as the program gives them: t, C to 4 decimals, the drift of C and the state.
+  function text() {
+    bodies.forEach((b, i) => {
+      const t = program._page_bodyt(i).toFixed(2), c = program._page_bodyc(i).toFixed(4);
+      const d = program._page_bodydrift(i), drift = d === 0 ? '0' : d.toExponential(1);
+      const end = program._page_bodyend(i), state = end === 0 && paused ? 'paused' : ends[end];
+      for (const [td, s] of [[b.t, t], [b.c, c], [b.drift, drift], [b.state, state]])
+        if (td.textContent !== s) td.textContent = s;
+    });
+  }
+
+  const moving = () => bodies.some((b, i) => program._page_bodyend(i) === 0);
+
+  function go() {
+    if (!request && program && !paused && moving()) request = requestAnimationFrame(tick);
+  }
+
+  // One animation frame: the clock moves on by the speed times the time since the last frame (no more than
+  // a tenth of a second's worth, so a hidden tab does not jump), and each body's path grows by the points
+  // the program gives on the way.
+  function tick(now) {
+    request = 0;
+    if (!program || paused) return void (last = 0);
+    const t1 = clock + (last ? Math.min(now - last, 100) / 1000 : 0) * Number(speed.value);
+    last = now;
+    keep.lineWidth = 2;
+    const paths = bodies.map((b) => {
+      const path = new Path2D();
+      path.moveTo(b.x, b.y);
+      return path;
+    });
+    for (let k = 1; k <= substeps; k++) {
+      program._page_advance(k === substeps ? t1 : clock + (t1 - clock) * k / substeps);
+      bodies.forEach((b, i) => {
+        b.x = program._page_bodyx(i), b.y = program._page_bodyy(i);
+        paths[i].lineTo(b.x, b.y);
+      });
+    }
+    clock = t1;
+    bodies.forEach((b, i) => {
+      keep.strokeStyle = b.colour;
+      keep.stroke(paths[i]);
+    });
+    paint();
+    text();
+    if (moving()) request = requestAnimationFrame(tick);
+    else last = 0;
+  }
+
+  // The zero-velocity curve of body i, as the program traces it, onto the kept drawing.
+  function curve(i, colour) {
+    const n = program._page_curve(i), path = new Path2D(), seg = program._page_seg;
+    for (let k = 0; k < n; k++) {
+      path.moveTo(seg(k, 0) + 0.5, seg(k, 1) + 0.5);
+      path.lineTo(seg(k, 2) + 0.5, seg(k, 3) + 0.5);
+    }
+    keep.globalAlpha = 0.7;
+    keep.lineWidth = 1;
+    keep.strokeStyle = colour;
+    keep.stroke(path);
+    keep.globalAlpha = 1;
+  }
+
+  function add(x, y, dx, dy) {
+    const i = program._page_release(x, y, dx, dy);
+    if (i < 0) {
+      say(bodies.length > 0
+        ? 'No room for another body: Clear makes room.'
+        : 'The program refused that release.');
+      return;
+    }
+    shown = { f: program._page_f(), view: program._page_view() };
+    const b = { colour: colours[i % colours.length], x: program._page_bodyx(i), y: program._page_bodyy(i) };
+    const row = document.createElement('tr');
+    const swatch = document.createElement('span');
+    swatch.textContent = '\u25cf ', swatch.style.color = b.colour;
+    cell(row, 'name', `Body ${i + 1}`).prepend(swatch);
+    b.t = cell(row, 't'), b.c = cell(row, 'c'), b.drift = cell(row, 'drift'), b.state = cell(row, 'state');
+    rows.append(row);
+    bodies.push(b);
+    curve(i, b.colour);
+    buttons();
+    paint();
+    text();
+    say(`Body ${i + 1} released${dx || dy ? ' with a velocity' : ' at rest'}.`);
+    go();
+  }
+
+  picture.addEventListener('pointerdown', (e) => {
+    if (!program || drag || e.button !== 0) return;
+    const p = pixel(e);
+    if (!program._page_inplot(p.x, p.y)) return;
+    drag = { id: e.pointerId, x: p.x, y: p.y, px: p.x, py: p.y };
+    picture.setPointerCapture(e.pointerId);
+  });
+  picture.addEventListener('pointermove', (e) => {
+    if (!drag || e.pointerId !== drag.id) return;
+    const p = pixel(e);
+    drag.px = p.x, drag.py = p.y;
+    if (!request) paint();
+  });
+  picture.addEventListener('pointerup', (e) => {
+    if (!drag || e.pointerId !== drag.id) return;
+    const p = pixel(e), d = drag;
+    drag = null;
+    const dx = p.x - d.x, dy = p.y - d.y, rest = Math.hypot(dx, dy) < still;
+    add(d.x, d.y, rest ? 0 : dx, rest ? 0 : dy);
+  });
+  picture.addEventListener('pointercancel', () => {
+    drag = null;
+    paint();
+  });
+
+  // A new f or view, as the program reads back after drawing it, removes the bodies; labels do not.
+  picture.addEventListener('frame', () => {
+    if (!program || !shown) return;
+    if (program._page_f() !== shown.f || program._page_view() !== shown.view) {
+      shown = null;
+      if (bodies.length) forget('A new f or view removed the bodies.');
+    }
+  });
+
+  pause.addEventListener('click', (e) => {
+    paused = !paused;
+    last = 0;
+    buttons();
+    if (program) text();
+    go();
+    if (e.detail) picture.focus({ preventScroll: true }); // a mouse click: the keys stay with the picture
+  });
+  clear.addEventListener('click', (e) => {
+    forget('');
+    if (e.detail) picture.focus({ preventScroll: true });
+  });
+  speed.addEventListener('input', () => (speedShown.textContent = speed.value));
+
+  function begin(p) {
+    program = p;
+    forget('');
+  }
+  document.addEventListener('tidalscope:start', (e) => begin(e.detail));
+  // the program that quit answers no more questions
+  document.addEventListener('tidalscope:end', () => {
+    program = null;
+    forget('');
+  });
+  // the program may have started while this file was still loading (window.tidalscope is the picture until
+  // page.js puts the program there)
+  if (window.tidalscope && window.tidalscope._page_release) begin(window.tidalscope);
+  align();
+  buttons();
+})();
