@@ -129,6 +129,7 @@ double pgbodyt(int i) { return isbody(i) ? bodies[i].t : 0; }
 double pgbodyc(int i) { return isbody(i) ? jacobi(bodies[i]) : 0; }
 double pgbodydrift(int i) { return isbody(i) ? drift(bodies[i]) : 0; }
 int pgbodyend(int i) { return isbody(i) ? bodies[i].end : endinput; }
+double pgbodysteps(int i) { return isbody(i) ? static_cast<double>(bodies[i].n) : 0; }
 
 // Room for one curve: a level inside the view crosses a few thousand cells at most, with their mirrors.
 constexpr int maxsegs = 20000;

@@ -71,6 +71,8 @@ double pgbodyt(int i);
 double pgbodyc(int i);
 double pgbodydrift(int i);
 int pgbodyend(int i);
+// The steps the motion has taken for body i since its release (0 for an i that is no body).
+double pgbodysteps(int i);
 
 // Traces body i's zero-velocity curve, U = -C/2 for its C at release, with the contour walk of the plot for
 // the current f: returns how many pixel segments it has (0 when i is no body or the body belongs to another

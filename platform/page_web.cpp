@@ -34,6 +34,7 @@ EMSCRIPTEN_KEEPALIVE double page_bodyt(int i) { return pgbodyt(i); }
 EMSCRIPTEN_KEEPALIVE double page_bodyc(int i) { return pgbodyc(i); }
 EMSCRIPTEN_KEEPALIVE double page_bodydrift(int i) { return pgbodydrift(i); }
 EMSCRIPTEN_KEEPALIVE int page_bodyend(int i) { return pgbodyend(i); }
+EMSCRIPTEN_KEEPALIVE double page_bodysteps(int i) { return pgbodysteps(i); }
 EMSCRIPTEN_KEEPALIVE int page_curve(int i) { return pgcurve(i); }
 EMSCRIPTEN_KEEPALIVE int page_seg(int k, int c) { return pgseg(k, c); }
 }

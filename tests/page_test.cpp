@@ -228,6 +228,7 @@ TEST(Bodies, MoveAsTheMotionMovesThemWhereThePixelsSay) {
                 EXPECT_NEAR(pgbodyy(i), 300 - want[k].y * 180, 1e-9);
                 EXPECT_EQ(pgbodyt(i), clock - born[k]);
                 EXPECT_EQ(pgbodyend(i), want[k].end);
+                EXPECT_EQ(pgbodysteps(i), want[k].n);
                 EXPECT_LT(std::fabs(pgbodydrift(i)), 1e-10 * std::fabs(pgbodyc(i)));
             }
         }
@@ -255,7 +256,7 @@ TEST(Bodies, RefusalsCapacityAndClear) {
     pgclear();
     EXPECT_EQ(pgbodies(), 0);
     for (int i : {-1, 0, maxbodies, 99}) {
-        EXPECT_EQ(pgbodyx(i) + pgbodyy(i) + pgbodyt(i) + pgbodyc(i) + pgbodydrift(i), 0.0);
+        EXPECT_EQ(pgbodyx(i) + pgbodyy(i) + pgbodyt(i) + pgbodyc(i) + pgbodydrift(i) + pgbodysteps(i), 0.0);
         EXPECT_EQ(pgbodyend(i), endinput);
         EXPECT_EQ(pgcurve(i), 0);
     }

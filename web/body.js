@@ -1,11 +1,14 @@
 // Bodies in motion over the picture: a click inside the plot frame releases a body at rest, a drag gives it
 // a velocity. The program moves them and traces their zero-velocity curves; this file only draws what it
-// answers, on a layer of its own over the picture, and lists each body's t, C and drift of C.
+// answers, on a layer of its own over the picture (paths and curves on one canvas, the marks that move on
+// another above it), and lists each body's t, C and drift of C.
 'use strict';
 (() => {
   const picture = document.getElementById('tidalscope');
   const layer = document.getElementById('body-layer');
-  const draw = layer.getContext('2d');
+  const keep = layer.getContext('2d');
+  const over = document.getElementById('body-marks');
+  const draw = over.getContext('2d');
   const pause = document.getElementById('body-pause');
   const clear = document.getElementById('body-clear');
   const speed = document.getElementById('body-speed');
@@ -13,12 +16,6 @@
   const table = document.getElementById('body-table');
   const rows = table.querySelector('tbody');
   const status = document.getElementById('body-status');
-
-  // Paths and curves stay on a canvas kept off the page; each animation frame copies it onto the layer and
-  // adds what moves (the bodies themselves, the arrow of a drag).
-  const kept = document.createElement('canvas');
-  kept.width = layer.width, kept.height = layer.height;
-  const keep = kept.getContext('2d');
 
   const colours = ['#ff55ff', '#ff9933', '#ff7f7f', '#b48cff'];
   const ends = ['moving', 'ended at M1', 'ended at M2', 'ended: the step size collapsed',
@@ -32,15 +29,19 @@
   let paused = false;
   let last = 0; // the page's time of the last animation frame that moved the bodies, 0 if none
   let request = 0;
+  let written = 0; // the page's time the figures were last written
   let drag = null; // { id, x, y, px, py } in canvas pixels while the pointer is down in the frame
+  let marked = []; // the boxes drawn on the marks, cleared before the next marks are drawn
   const bodies = []; // per body: its colour, last point drawn and its row of text
 
   // The layer covers the picture's box exactly, however the page scales the picture.
   function align() {
-    layer.style.left = picture.offsetLeft + 'px';
-    layer.style.top = picture.offsetTop + 'px';
-    layer.style.width = picture.offsetWidth + 'px';
-    layer.style.height = picture.offsetHeight + 'px';
+    for (const c of [layer, over]) {
+      c.style.left = picture.offsetLeft + 'px';
+      c.style.top = picture.offsetTop + 'px';
+      c.style.width = picture.offsetWidth + 'px';
+      c.style.height = picture.offsetHeight + 'px';
+    }
   }
   new ResizeObserver(align).observe(picture);
   addEventListener('resize', align);
@@ -70,8 +71,9 @@
     bodies.length = 0;
     clock = 0;
     drag = null;
-    keep.clearRect(0, 0, kept.width, kept.height);
-    draw.clearRect(0, 0, layer.width, layer.height);
+    keep.clearRect(0, 0, layer.width, layer.height);
+    draw.clearRect(0, 0, over.width, over.height);
+    marked = [];
     rows.replaceChildren();
     buttons();
     say(why);
@@ -92,17 +94,24 @@
     draw.fill();
   }
 
-  // The layer: paths and curves, each body as a dot, and the drag's arrow.
+  // The marks over the paths: each body as a dot, and the drag's arrow. Only the boxes drawn last time are
+  // cleared, as clearing the whole canvas every frame would cost more than all the rest.
   function paint() {
-    draw.clearRect(0, 0, layer.width, layer.height);
-    draw.drawImage(kept, 0, 0);
+    for (const [x, y, w, h] of marked) draw.clearRect(x, y, w, h);
+    marked = [];
     for (const b of bodies) {
       draw.fillStyle = b.colour;
       draw.beginPath();
       draw.arc(b.x, b.y, 3.5, 0, 2 * Math.PI);
       draw.fill();
+      marked.push([b.x - 5, b.y - 5, 10, 10]);
     }
-    if (drag && Math.hypot(drag.px - drag.x, drag.py - drag.y) >= still) arrow(drag.x, drag.y, drag.px, drag.py);
+    if (drag && Math.hypot(drag.px - drag.x, drag.py - drag.y) >= still) {
+      arrow(drag.x, drag.y, drag.px, drag.py);
+      const m = 12; // the head and the line's width
+      marked.push([Math.min(drag.x, drag.px) - m, Math.min(drag.y, drag.py) - m,
+        Math.abs(drag.px - drag.x) + 2 * m, Math.abs(drag.py - drag.y) + 2 * m]);
+    }
   }
 
   function cell(row, name, label) {
@@ -157,20 +166,22 @@
       keep.stroke(paths[i]);
     });
     paint();
-    text();
-    if (moving()) request = requestAnimationFrame(tick);
+    // the figures ten times a second, as many as a reader can follow; at once when a path ends
+    const on = moving();
+    if (!on || now - written >= 100) text(), (written = now);
+    if (on) request = requestAnimationFrame(tick);
     else last = 0;
   }
 
-  // The zero-velocity curve of body i, as the program traces it, onto the kept drawing.
+  // The zero-velocity curve of body i, as the program traces it, onto the layer.
   function curve(i, colour) {
     const n = program._page_curve(i), path = new Path2D(), seg = program._page_seg;
     for (let k = 0; k < n; k++) {
       path.moveTo(seg(k, 0) + 0.5, seg(k, 1) + 0.5);
       path.lineTo(seg(k, 2) + 0.5, seg(k, 3) + 0.5);
     }
-    keep.globalAlpha = 0.7;
-    keep.lineWidth = 1;
+    keep.globalAlpha = 0.8;
+    keep.lineWidth = 1.5;
     keep.strokeStyle = colour;
     keep.stroke(path);
     keep.globalAlpha = 1;

@@ -47,15 +47,19 @@ async function at(px, py) {
 }
 const click = async (px, py) => page.mouse.click(...(await at(px, py)));
 
-// The layer's pixels that are not transparent, and whether the one at (px, py) is.
+// The layer's pixels that are not transparent (paths and curves, and the marks over them), and the marks'
+// pixel at (px, py) as RGBA.
 const layer = (px = 0, py = 0) =>
   page.evaluate(([x, y]) => {
-    const c = document.getElementById('body-layer');
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const read = (id) => {
+      const c = document.getElementById(id);
+      return c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    };
+    const under = read('body-layer'), marks = read('body-marks');
     let count = 0;
-    for (let i = 3; i < data.length; i += 4) if (data[i]) count++;
-    const p = (Math.floor(y) * c.width + Math.floor(x)) * 4;
-    return { count, here: data.slice(p, p + 4).join(',') };
+    for (let i = 3; i < under.length; i += 4) if (under[i] || marks[i]) count++;
+    const p = (Math.floor(y) * 800 + Math.floor(x)) * 4;
+    return { count, here: marks.slice(p, p + 4).join(',') };
   }, [px, py]);
 
 const program = (name, ...args) => page.evaluate(([n, a]) => window.tidalscope[n](...a), [`_page_${name}`, args]);
@@ -89,7 +93,8 @@ before(async () => {
   await page.goto(server.url);
   await waitFor(() => window.started === 1 && window.drawn > 0);
   const box = await page.locator('#tidalscope').boundingBox();
-  assert.deepEqual(await page.locator('#body-layer').boundingBox(), box, 'the layer covers the picture');
+  for (const id of ['#body-layer', '#body-marks'])
+    assert.deepEqual(await page.locator(id).boundingBox(), box, `${id} covers the picture`);
 });
 
 after(async () => {

@@ -1,0 +1,39 @@
+// The README's picture of a body in motion: the web edition in headless Chromium, a body released at rest
+// above M1 and one thrown past M2, paused after a while; the picture, its layer and the bodies' figures are
+// saved as a PNG. Usage: node scripts/body_screenshot.mjs [OUT.png] (default docs/body.png), after
+// bash scripts/web.sh build and npm ci.
+import { fileURLToPath } from 'node:url';
+import { checkSite, launch, serveSite } from '../tests/web/browser.mjs';
+
+const out = process.argv[2] || fileURLToPath(new URL('../docs/body.png', import.meta.url));
+checkSite();
+const server = await serveSite();
+const browser = await launch();
+try {
+  const page = await browser.newPage({ viewport: { width: 1000, height: 1400 } });
+  await page.addInitScript(() => {
+    document.addEventListener('tidalscope:start', () => (window.started = true));
+  });
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.started, null, { timeout: 20000 });
+  const box = await page.locator('#tidalscope').boundingBox();
+  const at = (px, py) => [box.x + px, box.y + py];
+  await page.locator('#body-speed').fill('10');
+  await page.mouse.click(...at(600, 200));
+  await page.mouse.move(...at(700, 300));
+  await page.mouse.down();
+  await page.mouse.move(...at(700, 240), { steps: 5 });
+  await page.mouse.up();
+  await page.waitForFunction(() => window.tidalscope._page_bodyt(0) > 14, null, { timeout: 60000 });
+  await page.locator('#body-pause').click();
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const top = await page.locator('.stage').boundingBox(), end = await page.locator('#body').boundingBox();
+  await page.screenshot({
+    path: out,
+    clip: { x: top.x, y: top.y, width: top.width, height: end.y + end.height - top.y },
+  });
+  console.log(out);
+} finally {
+  await browser.close();
+  server.close();
+}
