@@ -144,6 +144,7 @@ describe('a body over the picture', () => {
   });
 
   it('shows the arrow of a drag and releases the body with the velocity it stands for', async () => {
+    await page.locator('#body-speed').fill('0.5'); // slow, to see where it sets off to
     await page.mouse.move(...(await at(450, 400)));
     await page.mouse.down();
     await page.mouse.move(...(await at(510, 370)), { steps: 4 });
@@ -152,6 +153,12 @@ describe('a body over the picture', () => {
     assert.ok(r > 240 && g > 240 && b > 240 && a > 100, `the arrow half way along the drag: ${r},${g},${b},${a}`);
     await page.mouse.up();
     await expectBodies(1);
+    // it sets off along the drag: right and up on the canvas
+    await waitFor(() => window.tidalscope._page_bodyt(0) > 0.05);
+    const [t, x, y] = [await program('bodyt', 0), await program('bodyx', 0), await program('bodyy', 0)];
+    const cos = ((x - 450) * 60 + (y - 400) * -30) / (Math.hypot(x - 450, y - 400) * Math.hypot(60, -30));
+    assert.ok(t < 0.5 && cos > 0.9, `at t = ${t} the body is at ${x}, ${y}`);
+    await page.locator('#body-speed').fill('3');
     const c = await program('bodyc', 0);
     assert.ok(Math.abs(c - jacobi(0.1, 450, 400, 60, -30)) < 1e-9, `C ${c}`);
     assert.equal(await cText(0), jacobi(0.1, 450, 400, 60, -30).toFixed(4));
