@@ -30,7 +30,8 @@ try {
   const top = await page.locator('.stage').boundingBox(), end = await page.locator('#body').boundingBox();
   await page.screenshot({
     path: out,
-    clip: { x: top.x, y: top.y, width: top.width, height: end.y + end.height - top.y },
+    clip: { x: top.x, y: top.y, width: Math.max(top.width, end.x + end.width - top.x),
+      height: end.y + end.height - top.y },
   });
   console.log(out);
 } finally {

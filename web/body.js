@@ -34,13 +34,17 @@
   let marked = []; // the boxes drawn on the marks, cleared before the next marks are drawn
   const bodies = []; // per body: its colour, last point drawn and its row of text
 
-  // The layer covers the picture's box exactly, however the page scales the picture.
+  // The layer covers the picture's box exactly, however the page scales the picture (fractions of a pixel
+  // kept: a picture scaled to a narrow screen seldom has a whole height).
   function align() {
+    const parent = layer.offsetParent;
+    if (!parent) return; // not shown
+    const box = picture.getBoundingClientRect(), at = parent.getBoundingClientRect();
     for (const c of [layer, over]) {
-      c.style.left = picture.offsetLeft + 'px';
-      c.style.top = picture.offsetTop + 'px';
-      c.style.width = picture.offsetWidth + 'px';
-      c.style.height = picture.offsetHeight + 'px';
+      c.style.left = box.left - at.left - parent.clientLeft + 'px';
+      c.style.top = box.top - at.top - parent.clientTop + 'px';
+      c.style.width = box.width + 'px';
+      c.style.height = box.height + 'px';
     }
   }
   new ResizeObserver(align).observe(picture);

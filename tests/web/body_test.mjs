@@ -209,6 +209,27 @@ describe('a body over the picture', () => {
     assert.equal((await layer()).count, 0);
   });
 
+  it('on a phone, lies over the picture scaled down and releases the body under the finger', async () => {
+    const phone = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true });
+    try {
+      await phone.addInitScript(watch);
+      await phone.goto(server.url);
+      await phone.waitForFunction(() => window.started === 1 && window.drawn > 0, null, { timeout: deadline });
+      const box = await phone.locator('#tidalscope').boundingBox();
+      assert.ok(box.width < 400, `the picture is ${box.width} wide`);
+      for (const id of ['#body-layer', '#body-marks'])
+        assert.deepEqual(await phone.locator(id).boundingBox(), box, `${id} covers the picture`);
+      const k = box.width / 800;
+      await phone.touchscreen.tap(box.x + 600 * k, box.y + 200 * k);
+      const got = await phone.evaluate(() => [window.tidalscope._page_bodies(), window.tidalscope._page_bodyc(0)]);
+      assert.equal(got[0], 1);
+      // within a pixel of the screen, C of a release at rest changes by less than 0.02 here
+      assert.ok(Math.abs(got[1] - jacobi(0.1, 600, 200)) < 0.02, `C ${got[1]}`);
+    } finally {
+      await phone.close();
+    }
+  });
+
   it('says nothing on the console', () => {
     assert.deepEqual(complaints, []);
   });
