@@ -101,7 +101,7 @@ static int nbodies;
 static double bodyclock;
 
 int pgrelease(double px, double py, double dpx, double dpy) {
-    if (nbodies == maxbodies || !pginplot(px, py)) return -1;
+    if (nbodies == maxbodies || pginplot(px, py) == 0) return -1;
     body &b = bodies[nbodies];
     release(b, f, pgworldx(px), pgworldy(py), dpx / scale, -dpy / scale);
     if (b.end == endinput) return -1;
