@@ -188,7 +188,7 @@ TEST(Bodies, MoveAsTheMotionMovesThemWhereThePixelsSay) {
                {0.1, 300.5, 299.5, 0, 60, 2.5},
                {0.012, 678.92, 300, 0, 360.285, 0}}; // Arenstorf's start, about
     for (int r = 0; r < 2; ++r) {
-        startstate(r == 0 ? 0.1 : 0.012);
+        startwith(r == 0 ? 0.1 : 0.012);
         pgclear();
         std::vector<body> want;
         std::vector<double> born;
@@ -310,7 +310,7 @@ TEST(Bodies, ZeroVelocityCurveOnItsLevel) {
                {0.02, 662, 282, 0, 0}, {0.3, 716, 282, 0, 0},   {0.1, 572, 145.5, 0, 0},
                {0.1, 450, 250, 40, 0}, {0.1, 380, 420, -30, 50}};
     for (const auto &q : rel) {
-        startstate(q.f);
+        startwith(q.f);
         pgclear();
         ASSERT_EQ(pgrelease(q.px, q.py, q.dpx, q.dpy), 0);
         const long double v2 = (q.dpx * q.dpx + q.dpy * q.dpy) / (180.0L * 180.0L);
