@@ -82,10 +82,7 @@ int pglevels() {
 double pglevel(int i) { return i >= 0 && i < pglevels() ? fl[i] : 0; }
 int pgcolour(int i) { return i >= 0 && i < pglevels() ? static_cast<int>(cl[i]) : 1; }
 
-double pgrgb(int k, int c) {
-    if (static_cast<unsigned>(k) > 15) k = 1; // green, as setcolor does
-    return c >= 0 && c < 3 ? glpalette[k][c] : 0;
-}
+double pgrgb(int k, int c) { return c >= 0 && c < 3 ? palettecolour(k)[c] : 0; }
 
 int pgreach(double x, double y, int i) {
     if (i < 0 || i >= pglevels()) return -1;

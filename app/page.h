@@ -19,8 +19,8 @@ int pgsetlabels(int on);
 const char *pgftext();
 const char *pgrow(int i);
 
-// The world point under the centre of canvas pixel (px, py), and whether that pixel lies inside the plot
-// frame (the square within the green frame lines).
+// The world point at canvas position (px, py), the inverse of the picture's mapping (which truncates it back
+// to the pixel), and whether that position lies inside the plot frame (within the green frame lines).
 double pgworldx(double px);
 double pgworldy(double py);
 int pginplot(double px, double py);

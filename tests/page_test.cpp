@@ -164,6 +164,8 @@ TEST(Page, JacobiConstantAtL4) {
     }
     EXPECT_EQ(pgjacobi(-1.455), 2.91);
     EXPECT_EQ(pgjacobi(0), 0);
+}
+
 // The effective potential written out again, unsoftened, in long double, for the mass fraction mu.
 static long double upot(long double mu, long double x, long double y) {
     const long double r1 = std::sqrt((x + mu) * (x + mu) + y * y);
