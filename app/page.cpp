@@ -79,8 +79,9 @@ int pglevels() {
     return level;
 }
 
-double pglevel(int i) { return i >= 0 && i < pglevels() ? fl[i] : 0; }
-int pgcolour(int i) { return i >= 0 && i < pglevels() ? static_cast<int>(cl[i]) : 1; }
+// The table as pglevels (or the last frame) left it, not worked out again for every entry.
+double pglevel(int i) { return i >= 0 && i < level ? fl[i] : 0; }
+int pgcolour(int i) { return i >= 0 && i < level ? static_cast<int>(cl[i]) : 1; }
 
 double pgrgb(int k, int c) { return c >= 0 && c < 3 ? palettecolour(k)[c] : 0; }
 

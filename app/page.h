@@ -28,7 +28,8 @@ int pginplot(double px, double py);
 // The effective potential U at a world point for the current f, as the contours sample it.
 double pgpot(double x, double y);
 
-// The level table of the current view for the current f: how many levels, each one's U and palette index.
+// The level table of the current view for the current f: how many levels (worked out afresh), then each
+// one's U and palette index as that call (or the last frame) left the table.
 int pglevels();
 double pglevel(int i);
 int pgcolour(int i);

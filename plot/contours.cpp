@@ -103,7 +103,6 @@ static void levels(const Cell &k) {
 // the cells below it; visit gets each cell's corner samples and edges.
 template <void (*visit)(const Cell &)> static void walk() {
     const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
-    for (int h = 0; h < level; ++h) levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
     sample(0, 0.0, dx);
     for (int j = 0; j < 120; ++j) {
         const double yj = j * dy, yt = (j + 1) * dy;
@@ -118,6 +117,7 @@ template <void (*visit)(const Cell &)> static void walk() {
 }
 
 int drwcont() {
+    for (int h = 0; h < level; ++h) levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
     walk<levels>();
     return 0;
 }

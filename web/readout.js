@@ -29,7 +29,7 @@
 
   function reachable(x, y) {
     const items = [];
-    for (let i = 0; i < program._page_levels(); i++) {
+    for (let i = 0, n = program._page_levels(); i < n; i++) {
       const li = document.createElement('li');
       const c = document.createElement('data');
       put(c, program._page_jacobi(program._page_level(i)), 4);
