@@ -4,7 +4,7 @@
 // layer drawn, text; performance.now() around each animation frame callback), and a release (the click's
 // pointerup, the zero-velocity curve traced and drawn). Needs the built site (bash scripts/web.sh build) and
 // playwright-core (npm ci).
-import { checkSite, launch, serveSite } from '../tests/web/browser.mjs';
+import { checkSite, launch, serveSite } from '../tools/browser.mjs';
 
 // Every animation frame callback timed, and every pointerup from its first listener to its last.
 function watchTimes() {

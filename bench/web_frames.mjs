@@ -9,8 +9,8 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkSite, compare, launch, readCanvas, serveSite, sleep } from '../tests/web/browser.mjs';
-import { readPng } from '../tests/web/png.mjs';
+import { checkSite, compare, launch, readCanvas, serveSite, sleep } from '../tools/browser.mjs';
+import { readPng } from '../tools/png.mjs';
 
 const referenceDir =
   process.env.TIDALSCOPE_REFERENCE || fileURLToPath(new URL('../tests/e2e/reference', import.meta.url));

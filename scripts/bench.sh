@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every benchmark, printing the medians: compute-only frames
-# (do-nothing OpenGL), the plot into the test recorder, and frames in a real 800 x 600 window (on a private
+# (do-nothing OpenGL) and frames in a real 800 x 600 window (on a private
 # Xvfb when no DISPLAY is set). Extra arguments go to each benchmark program, e.g. --benchmark_filter=frame.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh" run test web
 bash "$top/scripts/configure.sh" build
-cmake --build "$top/build" -j"$(nproc)" --target frame_compute contour_record frame_window motion >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target frame_compute frame_window motion >/dev/null
 cd "$top/build/bench"
-for b in frame_compute contour_record frame_window motion; do
+for b in frame_compute frame_window motion; do
     echo "== $b"
     # the aggregates and the sweeps' own medians; the library's note about its own build type is dropped
     ./"$b" "$@" 2>&1 | { grep -v 'Library was built as DEBUG' || true; } |

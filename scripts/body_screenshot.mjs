@@ -3,7 +3,7 @@
 // saved as a PNG. Usage: node scripts/body_screenshot.mjs [OUT.png] (default docs/body.png), after
 // bash scripts/web.sh build and npm ci.
 import { fileURLToPath } from 'node:url';
-import { checkSite, launch, serveSite } from '../tests/web/browser.mjs';
+import { checkSite, launch, serveSite } from '../tools/browser.mjs';
 
 const out = process.argv[2] || fileURLToPath(new URL('../docs/body.png', import.meta.url));
 checkSite();

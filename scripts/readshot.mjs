@@ -3,7 +3,7 @@
 // readout under it and the legend. Needs the built site (bash scripts/web.sh build) and playwright-core
 // (npm ci). Run: node scripts/readshot.mjs [out.png], docs/reading.png by default.
 import { fileURLToPath } from 'node:url';
-import { checkSite, launch, serveSite } from '../tests/web/browser.mjs';
+import { checkSite, launch, serveSite } from '../tools/browser.mjs';
 
 const out = process.argv[2] || fileURLToPath(new URL('../docs/reading.png', import.meta.url));
 const at = [500, 62]; // canvas pixels: outside the horseshoe of the L3 level, inside the outer branch of L2

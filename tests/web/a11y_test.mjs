@@ -3,7 +3,7 @@
 // whose name tells the state, and the state is announced politely once, after a run of key presses.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkSite, frameAfterKeys, launch, serveSite, watchFrames } from './browser.mjs';
+import { checkSite, frameAfterKeys, launch, serveSite, watchFrames } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
 let server, browser, page;

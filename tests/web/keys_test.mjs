@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { checkSite, frameAfterKeys, launch, serveSite, sleep, watchFrames } from './browser.mjs';
+import { checkSite, frameAfterKeys, launch, serveSite, sleep, watchFrames } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
 let server, browser;

@@ -8,8 +8,8 @@ import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync 
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { checkSite, compare, height, launch, readCanvas, serveSite, siteDir, width } from './browser.mjs';
-import { decodePng, readPng } from './png.mjs';
+import { checkSite, compare, height, launch, readCanvas, serveSite, siteDir, width } from '../../tools/browser.mjs';
+import { decodePng, readPng } from '../../tools/png.mjs';
 
 const top = fileURLToPath(new URL('../..', import.meta.url));
 const referenceDir = process.env.TIDALSCOPE_REFERENCE || join(top, 'tests', 'e2e', 'reference');

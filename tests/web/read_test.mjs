@@ -9,8 +9,8 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkSite, compare, launch, readCanvas, serveSite } from './browser.mjs';
-import { decodePng, readPng } from './png.mjs';
+import { checkSite, compare, launch, readCanvas, serveSite } from '../../tools/browser.mjs';
+import { decodePng, readPng } from '../../tools/png.mjs';
 
 const top = fileURLToPath(new URL('../..', import.meta.url));
 const referenceDir = process.env.TIDALSCOPE_REFERENCE || join(top, 'tests', 'e2e', 'reference');

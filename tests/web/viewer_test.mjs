@@ -6,8 +6,8 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkSite, compare, frameAfterKeys, launch, readCanvas, serveSite, watchFrames } from './browser.mjs';
-import { readPng } from './png.mjs';
+import { checkSite, compare, frameAfterKeys, launch, readCanvas, serveSite, watchFrames } from '../../tools/browser.mjs';
+import { readPng } from '../../tools/png.mjs';
 
 const referenceDir =
   process.env.TIDALSCOPE_REFERENCE || fileURLToPath(new URL('../e2e/reference', import.meta.url));

@@ -1,12 +1,12 @@
-// What the browser tests and the benchmark share: a small static server for the built site, headless Chromium
-// driven through playwright-core, and reading the page's canvas.
+// What the browser tests, the web benchmarks and the screenshot scripts share: a small static server for the
+// built site, headless Chromium driven through playwright-core, and reading the page's canvas.
 import { createServer } from 'node:http';
 import { existsSync, readFileSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const top = fileURLToPath(new URL('../..', import.meta.url));
+const top = fileURLToPath(new URL('..', import.meta.url));
 export const siteDir = process.env.TIDALSCOPE_WEB_SITE || join(top, 'build-web', 'site');
 export const width = 800, height = 600;
 
