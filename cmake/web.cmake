@@ -11,9 +11,10 @@ target_link_libraries(tidalscope-web PRIVATE shell glcanvas)
 set_target_properties(tidalscope-web PROPERTIES
   OUTPUT_NAME tidalscope SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/wasm)
 # A factory rather than a global instance, so the page can start the program afresh after it quit; exit()
-# really ends it (atexit handlers run, the page hears of it). No file system: the program only prints.
+# really ends it (atexit handlers run, the page hears of it). No file system: the program only prints. The
+# runtime's smallest allocator, as the program itself allocates nothing.
 target_link_options(tidalscope-web PRIVATE
-  -sMODULARIZE=1 -sEXPORT_NAME=createTidalscope -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0
+  -sMODULARIZE=1 -sEXPORT_NAME=createTidalscope -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
 # Speed where the machine is slow. The whole program is optimised as one (link-time), so the canvas's GL

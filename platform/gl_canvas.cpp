@@ -15,6 +15,7 @@ void *glutBitmap9By15; // GLUT_BITMAP_9_BY_15 is this variable's address
 // Colours change far more often than points are drawn (the tracer sets one for every level of every cell),
 // so glColor4f only keeps the components; the pixel is formed when a point or text needs it.
 static float ink[3];                     // colour as the program set it
+static bool inkseen;                     // no colour was set since inkpixel was last checked against ink
 static float inked[3] = {NAN, NAN, NAN}; // the colour inkpixel was formed from; NaN equals none
 static uint32_t inkpixel;
 static unsigned clipw = canvasw, cliph = canvash; // the window cut to the canvas
@@ -35,11 +36,18 @@ static uint32_t pixel(float r, float g, float b) {
     return p;
 }
 
-static uint32_t currentpixel() {
+// Formed again only when the colour set differs from the last one formed (most levels share a band's).
+static void checkink() {
     if (!(ink[0] == inked[0] && ink[1] == inked[1] && ink[2] == inked[2])) {
         inkpixel = pixel(ink[0], ink[1], ink[2]);
         std::memcpy(inked, ink, sizeof ink);
     }
+    inkseen = true;
+}
+
+// Every point asks, so the usual answer, no colour set since the last point, is one test.
+static uint32_t currentpixel() {
+    if (!inkseen) checkink();
     return inkpixel;
 }
 
@@ -61,7 +69,9 @@ void glClear(GLbitfield mask) {
         std::memcpy(canvas[y], canvas[0], sizeof canvas[0]); // row by row is quicker
 }
 
-void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat) { ink[0] = r, ink[1] = g, ink[2] = b; }
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat) {
+    ink[0] = r, ink[1] = g, ink[2] = b, inkseen = false;
+}
 
 void glVertex2i(GLint x, GLint y) {
     if (inwindow(x, y)) put(x, y, currentpixel());

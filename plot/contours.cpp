@@ -86,10 +86,57 @@ void cellstep(int j, int i, int h, double dx, double dy) {
 // Each level's palette colour, looked up once a frame rather than in every cell.
 static std::array<float, 3> levelrgb[maxlev];
 
+// When the table runs one way (the normal view's bands fall, the critical levels rise but for a few f), the
+// levels that cross a cell are one run of it. key holds the levels in rising order, negated for a falling
+// table (exact), and perlevel the mean rise from one key to the next, by which a sample guesses its place.
+static bool oneway;
+static double sign, key[maxlev], perlevel;
+
+// Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at or
+// below it (upto). A sample above -1 or not a number gets 0 and level, so its cells trace every level.
+static unsigned char under[121][241], upto[121][241];
+
+static void places(int row) {
+    if (!oneway) return;
+    for (int i = 0; i <= 240; ++i) {
+        const double p = ff[row][i], v = sign * p;
+        int n = 0, m = level;
+        if (p <= -1) {
+            const double g = (v - key[0]) * perlevel;
+            n = g > 0 ? (g < level ? static_cast<int>(g) : level) : 0; // 0 for NaN too
+            while (n > 0 && !(key[n - 1] < v)) --n;
+            while (n < level && key[n] < v) ++n;
+            for (m = n; m < level && key[m] <= v;) ++m;
+        }
+        under[row][i] = static_cast<unsigned char>(n), upto[row][i] = static_cast<unsigned char>(m);
+    }
+}
+
+// Only the last of a run of colours can reach a point. Left as one plain loop, the optimiser of the web build
+// folds the run into that last colour; unrolled, it keeps a loop that only counts.
+static void colours(int from, int to) {
+#ifdef __clang__
+#pragma clang loop unroll(disable)
+#endif
+    for (int h = from; h < to; ++h) setrgb(levelrgb[h]); // the colour of each level, drawn or not
+}
+
 // Every level in one cell, in table order, as cellstep draws it. Corners at or below -1 (in practice all of
 // them: the potential never exceeds -1.375) differ from any level by 2^-53 or more, so a level outside their
 // range makes the three products of segments positive and draws nothing; that is known here without them.
-static void levels(const Cell &k) {
+// In a one-way table those inside the range are the keys from the fewest below a corner to the most at or
+// below one, and the colours on either side of that run are set without comparing.
+static void levels(const Cell &k, int j, int i) {
+    if (oneway) {
+        const int from =
+            std::min(std::min(under[j][i], under[j + 1][i]), std::min(under[j][i + 1], under[j + 1][i + 1]));
+        const int to =
+            std::max(std::max(upto[j][i], upto[j + 1][i]), std::max(upto[j][i + 1], upto[j + 1][i + 1]));
+        colours(0, from);
+        for (int h = from; h < to; ++h) setrgb(levelrgb[h]), trace(h, k);
+        colours(to, level);
+        return;
+    }
     const bool bounded = k.a <= -1 && k.b <= -1 && k.c <= -1 && k.d <= -1; // false for NaN too
     const double lowest = std::min(std::min(k.a, k.b), std::min(k.c, k.d));
     const double highest = std::max(std::max(k.a, k.b), std::max(k.c, k.d));
@@ -100,25 +147,34 @@ static void levels(const Cell &k) {
 }
 
 // Every cell of the grid, rows from the x axis upward and cells left to right, each row sampled just before
-// the cells below it; visit gets each cell's corner samples and edges.
-template <void (*visit)(const Cell &)> static void walk() {
+// the cells below it and then handed to row; visit gets each cell's corner samples and edges, and its place.
+template <void (*visit)(const Cell &, int, int), void (*row)(int)> static void walk() {
     const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
     sample(0, 0.0, dx);
+    row(0);
     for (int j = 0; j < 120; ++j) {
         const double yj = j * dy, yt = (j + 1) * dy;
         sample(j + 1, yt, dx); // each row once, just before the cells below it
+        row(j + 1);
         const double *lo = ff[j], *hi = ff[j + 1];
         for (int i = 0; i < 240; ++i) {
             // the edges once per cell, not once per level
             const double xi = i * dx + xmin, xr = xi + dx;
-            visit(Cell{lo[i], hi[i], lo[i + 1], hi[i + 1], xi, xr, yj, yt, dx, dy});
+            visit(Cell{lo[i], hi[i], lo[i + 1], hi[i + 1], xi, xr, yj, yt, dx, dy}, j, i);
         }
     }
 }
 
 int drwcont() {
-    for (int h = 0; h < level; ++h) levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
-    walk<levels>();
+    sign = level > 1 && fl[level - 1] < fl[0] ? -1 : 1;
+    oneway = true;
+    for (int h = 0; h < level; ++h) {
+        levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
+        key[h] = sign * fl[h];
+        if (h > 0 && !(key[h] >= key[h - 1])) oneway = false; // NaN too
+    }
+    perlevel = level > 1 ? (level - 1) / (key[level - 1] - key[0]) : 0;
+    walk<levels, places>();
     return 0;
 }
 
@@ -137,10 +193,11 @@ static void store(double x0, double y0, double x1, double y1) {
     }
 }
 
-static void one(const Cell &k) { segments<store>(less(k, single)); }
+static void one(const Cell &k, int, int) { segments<store>(less(k, single)); }
+static void norow(int) {}
 
 int curve(double u0, pixseg *out, int cap) {
     single = u0, keep = out, room = cap, kept = 0;
-    walk<one>();
+    walk<one, norow>();
     return kept;
 }

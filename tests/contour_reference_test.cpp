@@ -190,3 +190,35 @@ TEST(ContourReference, EveryStateCallForCall) {
     RecordProperty("segments_skipped", std::to_string(skipped));
     RecordProperty("corners_on_a_level", std::to_string(onlevel));
 }
+
+// Level tables that put levels exactly on corner samples, where a corner equal to the lowest or highest of
+// its cell still has its level traced: falling ones (the normal view's order, with ties), a rising one, and
+// one with a level that is not a number, each compared call for call with the reference.
+TEST(ContourReference, LevelsOnTheSamples) {
+    const auto sample = [](int i, int j) {
+        return pot(i * ((xmax - xmin) / 240.0) + xmin, j * (ymax / 120.0));
+    };
+    struct Table {
+        const char *name;
+        int order; // -1 falling, +1 rising
+        bool tie, nan;
+    };
+    const Table tables[] = {
+        {"falling", -1, false, false},
+        {"falling with ties", -1, true, false},
+        {"rising", 1, false, false},
+        {"falling with a NaN", -1, false, true},
+    };
+    for (const Table &t : tables) {
+        startwith(0.1, 1);
+        model_update();
+        setlevel();
+        for (int h = 0; h < level; ++h) fl[h] = sample(7 * h + 3, (11 * h) % 121); // corners of many cells
+        std::sort(fl, fl + level, [&](double u, double v) { return t.order < 0 ? u > v : u < v; });
+        if (t.tie) fl[11] = fl[10], fl[12] = fl[10];
+        if (t.nan) fl[20] = NAN;
+        onlevel = 0;
+        EXPECT_EQ(digestof(fast), digestof(reference)) << t.name << ", at " << parting();
+        EXPECT_GT(onlevel, 0) << t.name << ": no corner fell on its level";
+    }
+}
