@@ -86,11 +86,10 @@ void glutBitmapCharacter(void *font, int c) {
     if (font != GLUT_BITMAP_9_BY_15 || c < 0 || c > 255) return;
     if (rvalid)
         for (int r = 0; r < fontrows; ++r)
-            for (int k = 0; k < 16; ++k)
-                if ((font9x15[c][r] >> k & 1) != 0) {
-                    const int x = rx + k, y = ry + fonttop + r;
-                    if (inwindow(x, y)) put(x, y, textpixel);
-                }
+            for (unsigned bits = font9x15[c][r]; bits != 0; bits &= bits - 1) { // the lit pixels only
+                const int x = rx + __builtin_ctz(bits), y = ry + fonttop + r;
+                if (inwindow(x, y)) put(x, y, textpixel);
+            }
     rx += 9;
 }
 

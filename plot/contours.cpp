@@ -88,27 +88,28 @@ static std::array<float, 3> levelrgb[maxlev];
 
 // When the table runs one way (the normal view's bands fall, the critical levels rise but for a few f), the
 // levels that cross a cell are one run of it. key holds the levels in rising order, negated for a falling
-// table (exact), and perlevel the mean rise from one key to the next, by which a sample guesses its place.
+// table (exact).
 static bool oneway;
-static double sign, key[maxlev], perlevel;
+static double sign, key[maxlev];
 
 // Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at or
 // below it (upto). A sample above -1 or not a number gets 0 and level, so its cells trace every level.
 static unsigned char under[121][241], upto[121][241];
 
+// Neighbouring samples differ little, so each place is sought from the one before it.
 static void places(int row) {
     if (!oneway) return;
+    int n = 0;
     for (int i = 0; i <= 240; ++i) {
         const double p = ff[row][i], v = sign * p;
-        int n = 0, m = level;
+        int m = level;
         if (p <= -1) {
-            const double g = (v - key[0]) * perlevel;
-            n = g > 0 ? (g < level ? static_cast<int>(g) : level) : 0; // 0 for NaN too
             while (n > 0 && !(key[n - 1] < v)) --n;
             while (n < level && key[n] < v) ++n;
             for (m = n; m < level && key[m] <= v;) ++m;
         }
-        under[row][i] = static_cast<unsigned char>(n), upto[row][i] = static_cast<unsigned char>(m);
+        under[row][i] = static_cast<unsigned char>(p <= -1 ? n : 0),
+        upto[row][i] = static_cast<unsigned char>(m);
     }
 }
 
@@ -173,7 +174,6 @@ int drwcont() {
         key[h] = sign * fl[h];
         if (h > 0 && !(key[h] >= key[h - 1])) oneway = false; // NaN too
     }
-    perlevel = level > 1 ? (level - 1) / (key[level - 1] - key[0]) : 0;
     walk<levels, places>();
     return 0;
 }
