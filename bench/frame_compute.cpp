@@ -55,7 +55,8 @@ static void views(benchmark::internal::Benchmark *b) {
     b->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }
 
-// The tracer with no levels: only its 121 x 241 samples of the potential, taken as a frame takes them.
+// The tracer with no levels: its 121 x 241 samples of the potential, taken as a frame takes them, and its
+// walk of the cells with nothing to trace in them.
 static void sampling(benchmark::State &st) {
     settings(0.1, 1);
     model_update();

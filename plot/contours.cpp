@@ -5,6 +5,7 @@
 #include "model/model.h"
 #include "raster/raster.h"
 #include <algorithm>
+#include <cstdint>
 
 // Only pixels well inside int range pass, so the mirror row and gline's spans cannot overflow.
 static bool mappable(double p) { return p > -1e9 && p < 1e9; }
@@ -93,8 +94,9 @@ static bool oneway;
 static double sign, key[maxlev];
 
 // Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at or
-// below it (upto). A sample above -1 or not a number gets 0 and level, so its cells trace every level.
-static unsigned char under[121][241], upto[121][241];
+// below it (upto). A sample above -1 or not a number gets 0 and level, so its cells trace every level. Not
+// chars, whose stores the compiler must assume may change any other variable.
+static uint16_t under[121][241], upto[121][241];
 
 // Neighbouring samples differ little, so each place is sought from the one before it.
 static void places(int row) {
@@ -108,10 +110,13 @@ static void places(int row) {
             while (n < level && key[n] < v) ++n;
             for (m = n; m < level && key[m] <= v;) ++m;
         }
-        under[row][i] = static_cast<unsigned char>(p <= -1 ? n : 0),
-        upto[row][i] = static_cast<unsigned char>(m);
+        under[row][i] = static_cast<uint16_t>(p <= -1 ? n : 0), upto[row][i] = static_cast<uint16_t>(m);
     }
 }
+
+// Of four values, taken as values: std::min and std::max of references pick addresses to load from.
+static int least(int a, int b, int c, int d) { return std::min(std::min(a, b), std::min(c, d)); }
+static int most(int a, int b, int c, int d) { return std::max(std::max(a, b), std::max(c, d)); }
 
 // Only the last of a run of colours can reach a point. Left as one plain loop, the optimiser of the web build
 // folds the run into that last colour; unrolled, it keeps a loop that only counts.
@@ -129,10 +134,8 @@ static void colours(int from, int to) {
 // below one, and the colours on either side of that run are set without comparing.
 static void levels(const Cell &k, int j, int i) {
     if (oneway) {
-        const int from =
-            std::min(std::min(under[j][i], under[j + 1][i]), std::min(under[j][i + 1], under[j + 1][i + 1]));
-        const int to =
-            std::max(std::max(upto[j][i], upto[j + 1][i]), std::max(upto[j][i + 1], upto[j + 1][i + 1]));
+        const int from = least(under[j][i], under[j + 1][i], under[j][i + 1], under[j + 1][i + 1]);
+        const int to = most(upto[j][i], upto[j + 1][i], upto[j][i + 1], upto[j + 1][i + 1]);
         colours(0, from);
         for (int h = from; h < to; ++h) setrgb(levelrgb[h]), trace(h, k);
         colours(to, level);
