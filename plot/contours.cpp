@@ -87,9 +87,8 @@ void cellstep(int j, int i, int h, double dx, double dy) {
 // Each level's palette colour, looked up once a frame rather than in every cell.
 static std::array<float, 3> levelrgb[maxlev];
 
-// When the table runs one way (the normal view's bands fall, the critical levels rise but for a few f), the
-// levels that cross a cell are one run of it. key holds the levels in rising order, negated for a falling
-// table (exact).
+// When the table runs one way (the normal view's bands fall), the levels that cross a cell are one run of it.
+// key holds the levels in rising order, negated for a falling table (exact).
 static bool oneway;
 static double sign, key[maxlev];
 
@@ -171,7 +170,7 @@ template <void (*visit)(const Cell &, int, int), void (*row)(int)> static void w
 
 int drwcont() {
     sign = level > 1 && fl[level - 1] < fl[0] ? -1 : 1;
-    oneway = true;
+    oneway = level > 3; // comparing each of three levels in a cell costs less than finding their run
     for (int h = 0; h < level; ++h) {
         levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
         key[h] = sign * fl[h];
