@@ -56,7 +56,7 @@ static void views(benchmark::internal::Benchmark *b) {
 }
 
 // The tracer with no levels: its 121 x 241 samples of the potential, taken as a frame takes them, and its
-// walk of the cells with nothing to trace in them.
+// walk over the cells, which have nothing to draw.
 static void sampling(benchmark::State &st) {
     settings(0.1, 1);
     model_update();
