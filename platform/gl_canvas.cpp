@@ -36,8 +36,9 @@ static uint32_t pixel(float r, float g, float b) {
     return p;
 }
 
-// Formed again only when the colour set differs from the last one formed (most levels share a band's).
-static void checkink() {
+// Formed again only when the colour set differs from the last one formed (most levels share a band's). Out of
+// line, so that the test every point makes stays small enough to be inlined into the line loops.
+[[gnu::noinline]] static void checkink() {
     if (!(ink[0] == inked[0] && ink[1] == inked[1] && ink[2] == inked[2])) {
         inkpixel = pixel(ink[0], ink[1], ink[2]);
         std::memcpy(inked, ink, sizeof ink);

@@ -117,12 +117,9 @@ static void places(int row) {
 static int least(int a, int b, int c, int d) { return std::min(std::min(a, b), std::min(c, d)); }
 static int most(int a, int b, int c, int d) { return std::max(std::max(a, b), std::max(c, d)); }
 
-// Only the last of a run of colours can reach a point. Left as one plain loop, the optimiser of the web build
-// folds the run into that last colour; unrolled, it keeps a loop that only counts.
+// Only the last of a run of colours can reach a point: where the canvas's glColor4f is inlined, the optimiser
+// keeps that colour's stores alone, and the loop is left only counting.
 static void colours(int from, int to) {
-#ifdef __clang__
-#pragma clang loop unroll(disable)
-#endif
     for (int h = from; h < to; ++h) setrgb(levelrgb[h]); // the colour of each level, drawn or not
 }
 
