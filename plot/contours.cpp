@@ -77,12 +77,19 @@ template <void (*seg)(double, double, double, double)> static void segments(cons
 // Level h in a cell of corner samples.
 static void trace(int h, const Cell &k) { segments<line2>(less(k, fl[h])); }
 
-void cellstep(int j, int i, int h, double dx, double dy) {
+// Cell i of row j, its corners from the samples.
+static Cell gridcell(int j, int i, double dx, double dy) {
     const double xi = i * dx + xmin, xr = xi + dx; // x_i + dx, not (i + 1) * dx + xmin
-    setcolor(static_cast<int>(cl[h]));             // every level of every cell, drawn or not
-    trace(h,
-          Cell{ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy});
+    return Cell{ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy};
 }
+
+void cellstep(int j, int i, int h, double dx, double dy) {
+    setcolor(static_cast<int>(cl[h])); // every level of every cell, drawn or not
+    trace(h, gridcell(j, i, dx, dy));
+}
+
+// The steps of the grid being walked.
+static double stepx, stepy;
 
 // Each level's palette colour, looked up once a frame rather than in every cell.
 static std::array<float, 3> levelrgb[maxlev];
@@ -128,15 +135,19 @@ static void colours(int from, int to) {
 // range makes the three products of segments positive and draws nothing; that is known here without them.
 // In a one-way table those inside the range are the keys from the fewest below a corner to the most at or
 // below one, and the colours on either side of that run are set without comparing.
-static void levels(const Cell &k, int j, int i) {
+static void levels(int j, int i) {
     if (oneway) {
         const int from = least(under[j][i], under[j + 1][i], under[j][i + 1], under[j + 1][i + 1]);
         const int to = most(upto[j][i], upto[j + 1][i], upto[j][i + 1], upto[j + 1][i + 1]);
         colours(0, from);
-        for (int h = from; h < to; ++h) setrgb(levelrgb[h]), trace(h, k);
+        if (from < to) {
+            const Cell k = gridcell(j, i, stepx, stepy);
+            for (int h = from; h < to; ++h) setrgb(levelrgb[h]), trace(h, k);
+        }
         colours(to, level);
         return;
     }
+    const Cell k = gridcell(j, i, stepx, stepy);
     const bool bounded = k.a <= -1 && k.b <= -1 && k.c <= -1 && k.d <= -1; // false for NaN too
     const double lowest = std::min(std::min(k.a, k.b), std::min(k.c, k.d));
     const double highest = std::max(std::max(k.a, k.b), std::max(k.c, k.d));
@@ -147,21 +158,15 @@ static void levels(const Cell &k, int j, int i) {
 }
 
 // Every cell of the grid, rows from the x axis upward and cells left to right, each row sampled just before
-// the cells below it and then handed to row; visit gets each cell's corner samples and edges, and its place.
-template <void (*visit)(const Cell &, int, int), void (*row)(int)> static void walk() {
-    const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
-    sample(0, 0.0, dx);
+// the cells below it and then handed to row; visit gets each cell's row and column.
+template <void (*visit)(int, int), void (*row)(int)> static void walk() {
+    stepx = (xmax - xmin) / 240.0, stepy = ymax / 120.0;
+    sample(0, 0.0, stepx);
     row(0);
     for (int j = 0; j < 120; ++j) {
-        const double yj = j * dy, yt = (j + 1) * dy;
-        sample(j + 1, yt, dx); // each row once, just before the cells below it
+        sample(j + 1, (j + 1) * stepy, stepx); // each row once, just before the cells below it
         row(j + 1);
-        const double *lo = ff[j], *hi = ff[j + 1];
-        for (int i = 0; i < 240; ++i) {
-            // the edges once per cell, not once per level
-            const double xi = i * dx + xmin, xr = xi + dx;
-            visit(Cell{lo[i], hi[i], lo[i + 1], hi[i + 1], xi, xr, yj, yt, dx, dy}, j, i);
-        }
+        for (int i = 0; i < 240; ++i) visit(j, i);
     }
 }
 
@@ -192,7 +197,7 @@ static void store(double x0, double y0, double x1, double y1) {
     }
 }
 
-static void one(const Cell &k, int, int) { segments<store>(less(k, single)); }
+static void one(int j, int i) { segments<store>(less(gridcell(j, i, stepx, stepy), single)); }
 static void norow(int) {}
 
 int curve(double u0, pixseg *out, int cap) {
