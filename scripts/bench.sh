@@ -15,10 +15,13 @@ for b in frame_compute frame_window motion; do
         { grep -E '^(Run on|Load Average|GL_RENDERER)|_median|sweep/.*median_ms|^-|^Benchmark' || true; } | uniq
 done
 
-# The web edition's frames and its moving bodies, timed inside headless Chromium.
+# The web edition's frames and its moving bodies, timed inside headless Chromium, and the instructions of
+# its frames counted.
 echo "== web_frames"
 bash "$top/scripts/web.sh" build >/dev/null
 [ -d "$top/node_modules/playwright-core" ] || (cd "$top" && npm ci --no-audit --no-fund >/dev/null)
 node "$top/bench/web_frames.mjs"
 echo "== web_body"
 node "$top/bench/web_body.mjs"
+echo "== wasm_instructions"
+bash "$top/bench/wasm_instructions.sh"
