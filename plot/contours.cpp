@@ -110,13 +110,13 @@ static void places(int row) {
     int n = 0;
     for (int i = 0; i <= 240; ++i) {
         const double p = ff[row][i], v = sign * p;
-        int m = level;
+        int below = 0, m = level;
         if (p <= -1) {
             while (n > 0 && !(key[n - 1] < v)) --n;
             while (n < level && key[n] < v) ++n;
-            for (m = n; m < level && key[m] <= v;) ++m;
+            for (below = m = n; m < level && key[m] <= v;) ++m;
         }
-        under[row][i] = static_cast<uint16_t>(p <= -1 ? n : 0), upto[row][i] = static_cast<uint16_t>(m);
+        under[row][i] = static_cast<uint16_t>(below), upto[row][i] = static_cast<uint16_t>(m);
     }
 }
 
@@ -172,7 +172,7 @@ template <void (*visit)(int, int), void (*row)(int)> static void walk() {
 
 int drwcont() {
     sign = level > 1 && fl[level - 1] < fl[0] ? -1 : 1;
-    oneway = level > 3; // comparing each of three levels in a cell costs less than finding their run
+    oneway = level > 3; // with three levels or fewer, comparing each in a cell costs less than finding a run
     for (int h = 0; h < level; ++h) {
         levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
         key[h] = sign * fl[h];
