@@ -96,7 +96,6 @@ static std::array<float, 3> levelrgb[maxlev];
 
 // When the table runs one way (the normal view's bands fall), the levels that cross a cell are one run of it.
 // key holds the levels in rising order, negated for a falling table (exact).
-static bool oneway;
 static double sign, key[maxlev];
 
 // Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at or
@@ -106,7 +105,6 @@ static uint16_t under[121][241], upto[121][241];
 
 // Neighbouring samples differ little, so each place is sought from the one before it.
 static void places(int row) {
-    if (!oneway) return;
     int n = 0;
     for (int i = 0; i <= 240; ++i) {
         const double p = ff[row][i], v = sign * p;
@@ -124,37 +122,68 @@ static void places(int row) {
 static int least(int a, int b, int c, int d) { return std::min(std::min(a, b), std::min(c, d)); }
 static int most(int a, int b, int c, int d) { return std::max(std::max(a, b), std::max(c, d)); }
 
-// Only the last of a run of colours can reach a point: where the canvas's glColor4f is inlined, the optimiser
-// keeps that colour's stores alone, and the loop is left only counting.
+// Only the last of a run of colours can reach a point. It is set apart from the loop, so that where the
+// canvas's glColor4f is inlined the optimiser sees the loop's stores overwritten and drops the loop whole.
 static void colours(int from, int to) {
-    for (int h = from; h < to; ++h) setrgb(levelrgb[h]); // the colour of each level, drawn or not
+    if (from >= to) return;
+    for (int h = from; h < to - 1; ++h) setrgb(levelrgb[h]); // the colour of each level, drawn or not
+    setrgb(levelrgb[to - 1]);
 }
 
-// Every level in one cell, in table order, as cellstep draws it. Corners at or below -1 (in practice all of
-// them: the potential never exceeds -1.375) differ from any level by 2^-53 or more, so a level outside their
-// range makes the three products of segments positive and draws nothing; that is known here without them.
-// In a one-way table those inside the range are the keys from the fewest below a corner to the most at or
-// below one, and the colours on either side of that run are set without comparing.
-static void levels(int j, int i) {
-    if (oneway) {
-        const int from = least(under[j][i], under[j + 1][i], under[j][i + 1], under[j + 1][i + 1]);
-        const int to = most(upto[j][i], upto[j + 1][i], upto[j][i + 1], upto[j + 1][i + 1]);
-        colours(0, from);
-        if (from < to) {
-            const Cell k = gridcell(j, i, stepx, stepy);
-            for (int h = from; h < to; ++h) setrgb(levelrgb[h]), trace(h, k);
-        }
-        colours(to, level);
-        return;
-    }
+// The first count levels of a cell in table order, as cellstep draws them. Corners at or below -1 (in
+// practice all of them: the potential never exceeds -1.375) differ from any level by 2^-53 or more, so a
+// level outside their range makes the three products of segments positive and draws nothing; that is known
+// here without them.
+static void compared(int j, int i, int count) {
     const Cell k = gridcell(j, i, stepx, stepy);
     const bool bounded = k.a <= -1 && k.b <= -1 && k.c <= -1 && k.d <= -1; // false for NaN too
     const double lowest = std::min(std::min(k.a, k.b), std::min(k.c, k.d));
     const double highest = std::max(std::max(k.a, k.b), std::max(k.c, k.d));
-    for (int h = 0; h < level; ++h) {
+    for (int h = 0; h < count; ++h) {
         setrgb(levelrgb[h]); // every level of every cell, drawn or not
         if (!(bounded && (fl[h] < lowest || fl[h] > highest))) trace(h, k);
     }
+}
+
+// In a one-way table the levels inside a cell's range are the keys from the fewest below a corner to the most
+// at or below one, and the colours on either side of that run are set without comparing.
+static void runs(int j, int i) {
+    const int from = least(under[j][i], under[j + 1][i], under[j][i + 1], under[j + 1][i + 1]);
+    const int to = most(upto[j][i], upto[j + 1][i], upto[j][i + 1], upto[j + 1][i + 1]);
+    colours(0, from);
+    if (from < to) {
+        const Cell k = gridcell(j, i, stepx, stepy);
+        for (int h = from; h < to; ++h) setrgb(levelrgb[h]), trace(h, k);
+    }
+    colours(to, level);
+}
+
+static void anytable(int j, int i) { compared(j, i, level); }
+
+// The Lagrangian view's three critical levels are too few for runs to pay. Instead each sample keeps its
+// sides of them as bits, set for the levels below it, and the top bit where it lies on a level, above -1 or
+// is not a number (a level that is not a number sets it too). Four corners with the same sides and no top bit
+// lie strictly on one side of every level, so no level is in their range and the cell only sets its colours;
+// the count is fixed, so the loops unroll and the optimiser keeps the last colour's stores alone.
+constexpr int critical = 3;
+static uint16_t sides[121][241];
+
+static void side(int row) {
+    for (int i = 0; i <= 240; ++i) {
+        const double v = ff[row][i];
+        unsigned s = v <= -1 ? 0 : 0x8000;
+        for (int h = 0; h < critical; ++h)
+            s |= unsigned{fl[h] < v} << h | unsigned{!(fl[h] < v || fl[h] > v)} << 15;
+        sides[row][i] = static_cast<uint16_t>(s);
+    }
+}
+
+static void criticals(int j, int i) {
+    const unsigned s = sides[j][i];
+    if (s < 0x8000 && s == sides[j + 1][i] && s == sides[j][i + 1] && s == sides[j + 1][i + 1])
+        colours(0, critical);
+    else
+        compared(j, i, critical);
 }
 
 // Every cell of the grid, rows from the x axis upward and cells left to right, each row sampled just before
@@ -170,15 +199,22 @@ template <void (*visit)(int, int), void (*row)(int)> static void walk() {
     }
 }
 
+static void norow(int) {} // for walks that need nothing of a row but its samples
+
 int drwcont() {
     sign = level > 1 && fl[level - 1] < fl[0] ? -1 : 1;
-    oneway = level > 3; // with three levels or fewer, comparing each in a cell costs less than finding a run
+    bool oneway = true;
     for (int h = 0; h < level; ++h) {
         levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
         key[h] = sign * fl[h];
         if (h > 0 && !(key[h] >= key[h - 1])) oneway = false; // NaN too
     }
-    walk<levels, places>();
+    if (level == critical)
+        walk<criticals, side>();
+    else if (oneway && level > critical) // with fewer levels, comparing each costs less than finding a run
+        walk<runs, places>();
+    else
+        walk<anytable, norow>();
     return 0;
 }
 
@@ -198,7 +234,6 @@ static void store(double x0, double y0, double x1, double y1) {
 }
 
 static void one(int j, int i) { segments<store>(less(gridcell(j, i, stepx, stepy), single)); }
-static void norow(int) {}
 
 int curve(double u0, pixseg *out, int cap) {
     single = u0, keep = out, room = cap, kept = 0;

@@ -192,31 +192,38 @@ TEST(ContourReference, EveryStateCallForCall) {
 }
 
 // Level tables that put levels exactly on corner samples, where a corner equal to the lowest or highest of
-// its cell still has its level traced: falling ones (the normal view's order, with ties), a rising one, and
-// one with a level that is not a number, each compared call for call with the reference.
+// its cell still has its level traced: the normal view's thirty falling ones (with ties), rising ones and one
+// with a level that is not a number, then the same for the Lagrangian view's three, and three out of order;
+// each compared call for call with the reference.
 TEST(ContourReference, LevelsOnTheSamples) {
     const auto sample = [](int i, int j) {
         return pot(i * ((xmax - xmin) / 240.0) + xmin, j * (ymax / 120.0));
     };
     struct Table {
         const char *name;
-        int order; // -1 falling, +1 rising
-        bool tie, nan;
+        int mode;  // the view whose table is replaced, and so its count of levels
+        int order; // -1 falling, +1 rising, 0 as sampled
+        int tie;   // a level the next one (two for the thirty) repeats, or -1
+        int nan;   // a level that is not a number, or -1
     };
     const Table tables[] = {
-        {"falling", -1, false, false},
-        {"falling with ties", -1, true, false},
-        {"rising", 1, false, false},
-        {"falling with a NaN", -1, false, true},
+        {"thirty falling", 1, -1, -1, -1},        {"thirty falling with ties", 1, -1, 10, -1},
+        {"thirty rising", 1, 1, -1, -1},          {"thirty falling with a NaN", 1, -1, -1, 20},
+        {"three rising", 2, 1, -1, -1},           {"three falling with a tie", 2, -1, 0, -1},
+        {"three rising with a NaN", 2, 1, -1, 1}, {"three out of order", 2, 0, -1, -1},
     };
     for (const Table &t : tables) {
-        startwith(0.1, 1);
+        startwith(0.1, t.mode);
         model_update();
         setlevel();
         for (int h = 0; h < level; ++h) fl[h] = sample(7 * h + 3, (11 * h) % 121); // corners of many cells
-        std::sort(fl, fl + level, [&](double u, double v) { return t.order < 0 ? u > v : u < v; });
-        if (t.tie) fl[11] = fl[10], fl[12] = fl[10];
-        if (t.nan) fl[20] = NAN;
+        if (t.order != 0)
+            std::sort(fl, fl + level, [&](double u, double v) { return t.order < 0 ? u > v : u < v; });
+        else
+            std::swap(fl[0], fl[1]);
+        if (t.tie >= 0)
+            for (int h = t.tie + 1; h <= t.tie + (level > 3 ? 2 : 1); ++h) fl[h] = fl[t.tie];
+        if (t.nan >= 0) fl[t.nan] = NAN;
         onlevel = 0;
         EXPECT_EQ(digestof(fast), digestof(reference)) << t.name << ", at " << parting();
         EXPECT_GT(onlevel, 0) << t.name << ": no corner fell on its level";
