@@ -168,12 +168,16 @@ static void anytable(int j, int i) { compared(j, i, level); }
 constexpr int critical = 3;
 static uint16_t sides[121][241];
 
+// Branches rather than bits formed from every comparison: neighbouring samples mostly take the same ones.
 static void side(int row) {
     for (int i = 0; i <= 240; ++i) {
         const double v = ff[row][i];
         unsigned s = v <= -1 ? 0 : 0x8000;
         for (int h = 0; h < critical; ++h)
-            s |= unsigned{fl[h] < v} << h | unsigned{!(fl[h] < v || fl[h] > v)} << 15;
+            if (fl[h] < v)
+                s |= 1u << h;
+            else if (!(fl[h] > v)) // on the level, or the level is not a number
+                s |= 0x8000;
         sides[row][i] = static_cast<uint16_t>(s);
     }
 }
