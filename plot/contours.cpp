@@ -31,8 +31,10 @@ void line2(double x0, double y0, double x1, double y1) {
     gline(m.x0, m.y0, m.x1, m.y1);
 }
 
-static void sample(int row, double y, double dx) {
-    for (int i = 0; i <= 240; ++i) ff[row][i] = pot(i * dx + xmin, y);
+// A row of samples, each handed to place as soon as it is made: what place does with it then runs in the
+// shadow of the next samples' divisions and square roots.
+template <void (*place)(int, int)> static void sample(int row, double y, double dx) {
+    for (int i = 0; i <= 240; ++i) ff[row][i] = pot(i * dx + xmin, y), place(row, i);
 }
 
 // One cell of the grid: its corner values and its edges in world units.
@@ -103,19 +105,19 @@ static double sign, key[maxlev];
 // chars, whose stores the compiler must assume may change any other variable.
 static uint16_t under[121][241], upto[121][241];
 
-// Neighbouring samples differ little, so each place is sought from the one before it.
-static void places(int row) {
-    int n = 0;
-    for (int i = 0; i <= 240; ++i) {
-        const double p = ff[row][i], v = sign * p;
-        int below = 0, m = level;
-        if (p <= -1) {
-            while (n > 0 && !(key[n - 1] < v)) --n;
-            while (n < level && key[n] < v) ++n;
-            for (below = m = n; m < level && key[m] <= v;) ++m;
-        }
-        under[row][i] = static_cast<uint16_t>(below), upto[row][i] = static_cast<uint16_t>(m);
+// Neighbouring samples differ little, so each place is sought from the one made before it.
+static int lastplace;
+
+static void places(int row, int i) {
+    const double p = ff[row][i], v = sign * p;
+    int n = lastplace, below = 0, m = level;
+    if (p <= -1) {
+        while (n > 0 && !(key[n - 1] < v)) --n;
+        while (n < level && key[n] < v) ++n;
+        for (below = m = n; m < level && key[m] <= v;) ++m;
     }
+    lastplace = n;
+    under[row][i] = static_cast<uint16_t>(below), upto[row][i] = static_cast<uint16_t>(m);
 }
 
 // Of four values, taken as values: std::min and std::max of references pick addresses to load from.
@@ -169,17 +171,15 @@ constexpr int critical = 3;
 static uint16_t sides[121][241];
 
 // Branches rather than bits formed from every comparison: neighbouring samples mostly take the same ones.
-static void side(int row) {
-    for (int i = 0; i <= 240; ++i) {
-        const double v = ff[row][i];
-        unsigned s = v <= -1 ? 0 : 0x8000;
-        for (int h = 0; h < critical; ++h)
-            if (fl[h] < v)
-                s |= 1u << h;
-            else if (!(fl[h] > v)) // on the level, or the level is not a number
-                s |= 0x8000;
-        sides[row][i] = static_cast<uint16_t>(s);
-    }
+static void side(int row, int i) {
+    const double v = ff[row][i];
+    unsigned s = v <= -1 ? 0 : 0x8000;
+    for (int h = 0; h < critical; ++h)
+        if (fl[h] < v)
+            s |= 1u << h;
+        else if (!(fl[h] > v)) // on the level, or the level is not a number
+            s |= 0x8000;
+    sides[row][i] = static_cast<uint16_t>(s);
 }
 
 static void criticals(int j, int i) {
@@ -190,20 +190,18 @@ static void criticals(int j, int i) {
         compared(j, i, critical);
 }
 
-// Every cell of the grid, rows from the x axis upward and cells left to right, each row sampled just before
-// the cells below it and then handed to row; visit gets each cell's row and column.
-template <void (*visit)(int, int), void (*row)(int)> static void walk() {
+// Every cell of the grid, rows from the x axis upward and cells left to right, each row sampled (and each
+// sample handed to place) just before the cells below it; visit gets each cell's row and column.
+template <void (*visit)(int, int), void (*place)(int, int)> static void walk() {
     stepx = (xmax - xmin) / 240.0, stepy = ymax / 120.0;
-    sample(0, 0.0, stepx);
-    row(0);
+    sample<place>(0, 0.0, stepx);
     for (int j = 0; j < 120; ++j) {
-        sample(j + 1, (j + 1) * stepy, stepx); // each row once, just before the cells below it
-        row(j + 1);
+        sample<place>(j + 1, (j + 1) * stepy, stepx); // each row once, just before the cells below it
         for (int i = 0; i < 240; ++i) visit(j, i);
     }
 }
 
-static void norow(int) {} // for walks that need nothing of a row but its samples
+static void noplace(int, int) {} // for walks that need nothing of a sample but its value
 
 int drwcont() {
     sign = level > 1 && fl[level - 1] < fl[0] ? -1 : 1;
@@ -218,7 +216,7 @@ int drwcont() {
     else if (oneway && level > critical) // with fewer levels, comparing each costs less than finding a run
         walk<runs, places>();
     else
-        walk<anytable, norow>();
+        walk<anytable, noplace>();
     return 0;
 }
 
@@ -241,6 +239,6 @@ static void one(int j, int i) { segments<store>(less(gridcell(j, i, stepx, stepy
 
 int curve(double u0, pixseg *out, int cap) {
     single = u0, keep = out, room = cap, kept = 0;
-    walk<one, norow>();
+    walk<one, noplace>();
     return kept;
 }
