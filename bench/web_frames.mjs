@@ -78,7 +78,11 @@ async function frameTimes(page, cdp) {
 
 checkSite();
 const native = nativeFrames();
-const server = await serveSite();
+// Cross-origin isolated, so the page's clock ticks in microseconds rather than the tenth of a millisecond it is
+// coarsened to otherwise, a step as large as the differences being measured.
+const server = await serveSite({
+  headers: { 'cross-origin-opener-policy': 'same-origin', 'cross-origin-embedder-policy': 'require-corp' },
+});
 const browser = await launch();
 try {
   const page = await browser.newPage();
@@ -87,6 +91,7 @@ try {
   await page.addInitScript(watchTimes);
   await page.goto(server.url);
   await waitFor(page, 'start');
+  if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error('the page is not cross-origin isolated');
   console.log(`Chromium ${browser.version()}, headless; commit ${commit()}`);
   const normal = await frameTimes(page, cdp);
   await page.keyboard.press('2');
