@@ -31,10 +31,9 @@ void line2(double x0, double y0, double x1, double y1) {
     gline(m.x0, m.y0, m.x1, m.y1);
 }
 
-// A row of samples, each handed to place as soon as it is made: what place does with it then runs in the
-// shadow of the next samples' divisions and square roots.
-template <void (*place)(int, int)> static void sample(int row, double y, double dx) {
-    for (int i = 0; i <= 240; ++i) ff[row][i] = pot(i * dx + xmin, y), place(row, i);
+// Sample i of a row, handed to place as soon as it is made.
+template <void (*place)(int, int)> static void sample(int row, int i, double y, double dx) {
+    ff[row][i] = pot(i * dx + xmin, y), place(row, i);
 }
 
 // One cell of the grid: its corner values and its edges in world units.
@@ -190,14 +189,18 @@ static void criticals(int j, int i) {
         compared(j, i, critical);
 }
 
-// Every cell of the grid, rows from the x axis upward and cells left to right, each row sampled (and each
-// sample handed to place) just before the cells below it; visit gets each cell's row and column.
+// Every cell of the grid, rows from the x axis upward and cells left to right. The row above a row of cells
+// is sampled as its cells are visited, each sample just before the cell whose upper right corner it is, so
+// the cells' work runs in the shadow of the samples' divisions and square roots; visit gets each cell's row
+// and column.
 template <void (*visit)(int, int), void (*place)(int, int)> static void walk() {
-    stepx = (xmax - xmin) / 240.0, stepy = ymax / 120.0;
-    sample<place>(0, 0.0, stepx);
+    const double dx = stepx = (xmax - xmin) / 240.0;
+    stepy = ymax / 120.0;
+    for (int i = 0; i <= 240; ++i) sample<place>(0, i, 0.0, dx);
     for (int j = 0; j < 120; ++j) {
-        sample<place>(j + 1, (j + 1) * stepy, stepx); // each row once, just before the cells below it
-        for (int i = 0; i < 240; ++i) visit(j, i);
+        const double y = (j + 1) * stepy;
+        sample<place>(j + 1, 0, y, dx);
+        for (int i = 0; i < 240; ++i) sample<place>(j + 1, i + 1, y, dx), visit(j, i);
     }
 }
 
