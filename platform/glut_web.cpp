@@ -13,11 +13,17 @@
 static const char *const target = "#tidalscope";
 static long frame; // the animation frame asked for, 0 if none
 
-// One copy of the whole canvas onto the page.
+// One copy of the whole canvas onto the page. The page's context and the picture's view of the program's
+// memory are made at the first frame, and again only if the memory were replaced by growing.
 EM_JS(void, put_canvas, (const uint8_t *rgba, int w, int h), {
-    const c = document.querySelector('#tidalscope');
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
-    c.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
+    if (!Module.picture || Module.picture.image.data.buffer != HEAPU8.buffer) {
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+        Module.picture = {
+            context : document.querySelector('#tidalscope').getContext('2d'),
+            image : new ImageData(pixels, w, h)
+        };
+    }
+    Module.picture.context.putImageData(Module.picture.image, 0, 0);
 });
 
 void canvas_present() { put_canvas(&canvas[0][0][0], canvasw, canvash); }
