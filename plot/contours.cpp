@@ -216,9 +216,10 @@ int drwcont() {
     }
     if (level == critical)
         walk<criticals, side>();
-    else if (oneway && level > critical) // with fewer levels, comparing each costs less than finding a run
+    else if (oneway && level > critical) { // with fewer levels, comparing each costs less than finding a run
+        lastplace = 0;                     // not beyond this table, where a longer one may have left it
         walk<runs, places>();
-    else
+    } else
         walk<anytable, noplace>();
     return 0;
 }

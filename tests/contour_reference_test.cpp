@@ -193,29 +193,36 @@ TEST(ContourReference, EveryStateCallForCall) {
 
 // Level tables that put levels exactly on corner samples, where a corner equal to the lowest or highest of
 // its cell still has its level traced: the normal view's thirty falling ones (with ties), rising ones and one
-// with a level that is not a number, then the same for the Lagrangian view's three, and three out of order;
-// each compared call for call with the reference.
+// with a level that is not a number, a shorter table drawn after them, then the same for the Lagrangian
+// view's three, and three out of order; each compared call for call with the reference.
 TEST(ContourReference, LevelsOnTheSamples) {
     const auto sample = [](int i, int j) {
         return pot(i * ((xmax - xmin) / 240.0) + xmin, j * (ymax / 120.0));
     };
     struct Table {
         const char *name;
-        int mode;  // the view whose table is replaced, and so its count of levels
+        int mode;  // the view whose table is replaced
+        int count; // levels kept of that table
         int order; // -1 falling, +1 rising, 0 as sampled
         int tie;   // a level the next one (two for the thirty) repeats, or -1
         int nan;   // a level that is not a number, or -1
     };
     const Table tables[] = {
-        {"thirty falling", 1, -1, -1, -1},        {"thirty falling with ties", 1, -1, 10, -1},
-        {"thirty rising", 1, 1, -1, -1},          {"thirty falling with a NaN", 1, -1, -1, 20},
-        {"three rising", 2, 1, -1, -1},           {"three falling with a tie", 2, -1, 0, -1},
-        {"three rising with a NaN", 2, 1, -1, 1}, {"three out of order", 2, 0, -1, -1},
+        {"thirty falling", 1, 30, -1, -1, -1},
+        {"ten falling, after thirty", 1, 10, -1, -1, -1},
+        {"thirty falling with ties", 1, 30, -1, 10, -1},
+        {"thirty rising", 1, 30, 1, -1, -1},
+        {"thirty falling with a NaN", 1, 30, -1, -1, 20},
+        {"three rising", 2, 3, 1, -1, -1},
+        {"three falling with a tie", 2, 3, -1, 0, -1},
+        {"three rising with a NaN", 2, 3, 1, -1, 1},
+        {"three out of order", 2, 3, 0, -1, -1},
     };
     for (const Table &t : tables) {
         startwith(0.1, t.mode);
         model_update();
         setlevel();
+        level = t.count;
         for (int h = 0; h < level; ++h) fl[h] = sample(7 * h + 3, (11 * h) % 121); // corners of many cells
         if (t.order != 0)
             std::sort(fl, fl + level, [&](double u, double v) { return t.order < 0 ? u > v : u < v; });
