@@ -31,9 +31,19 @@ void line2(double x0, double y0, double x1, double y1) {
     gline(m.x0, m.y0, m.x1, m.y1);
 }
 
-// Sample i of a row, handed to place as soon as it is made.
-template <void (*place)(int, int)> static void sample(int row, int i, double y, double dx) {
-    ff[row][i] = pot(i * dx + xmin, y), place(row, i);
+// Each column's squares of the potential, formed once a walk.
+static double columns[241][3];
+
+static void squares(double dx) {
+    for (int i = 0; i <= 240; ++i) {
+        const double x = i * dx + xmin;
+        columns[i][0] = (x - xa) * (x - xa), columns[i][1] = (x - xb) * (x - xb), columns[i][2] = x * x;
+    }
+}
+
+// Sample i of a row whose y is squared in y2, handed to place as soon as it is made.
+template <void (*place)(int, int)> static void sample(int row, int i, double y2) {
+    ff[row][i] = potsquares(columns[i][0], columns[i][1], columns[i][2], y2), place(row, i);
 }
 
 // One cell of the grid: its corner values and its edges in world units.
@@ -194,13 +204,13 @@ static void criticals(int j, int i) {
 // the cells' work runs in the shadow of the samples' divisions and square roots; visit gets each cell's row
 // and column.
 template <void (*visit)(int, int), void (*place)(int, int)> static void walk() {
-    const double dx = stepx = (xmax - xmin) / 240.0;
-    stepy = ymax / 120.0;
-    for (int i = 0; i <= 240; ++i) sample<place>(0, i, 0.0, dx);
+    stepx = (xmax - xmin) / 240.0, stepy = ymax / 120.0;
+    squares(stepx);
+    for (int i = 0; i <= 240; ++i) sample<place>(0, i, 0.0);
     for (int j = 0; j < 120; ++j) {
-        const double y = (j + 1) * stepy;
-        sample<place>(j + 1, 0, y, dx);
-        for (int i = 0; i < 240; ++i) sample<place>(j + 1, i + 1, y, dx), visit(j, i);
+        const double y = (j + 1) * stepy, y2 = y * y;
+        sample<place>(j + 1, 0, y2);
+        for (int i = 0; i < 240; ++i) sample<place>(j + 1, i + 1, y2), visit(j, i);
     }
 }
 
