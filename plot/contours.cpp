@@ -224,13 +224,15 @@ int drwcont() {
         key[h] = sign * fl[h];
         if (h > 0 && !(key[h] >= key[h - 1])) oneway = false; // NaN too
     }
-    if (level == critical)
+    if (level == critical) {
         walk<criticals, side>();
-    else if (oneway && level > critical) { // with fewer levels, comparing each costs less than finding a run
-        lastplace = 0;                     // not beyond this table, where a longer one may have left it
+    } else if (oneway &&
+               level > critical) { // with fewer levels, comparing each costs less than finding a run
+        lastplace = 0;             // not beyond this table, where a longer one may have left it
         walk<runs, places>();
-    } else
+    } else {
         walk<anytable, noplace>();
+    }
     return 0;
 }
 
