@@ -1,6 +1,7 @@
 // The state in the address: #f=0.012&view=2&labels=off, kept current as the picture changes (without a
 // history entry per key), and opened when the page is opened with it or the fragment changes. A part left out
 // keeps its start value; a link with any bad part is named in a message and the start state shown instead.
+// Quitting keeps the address and the link: Start again opens the state the program ended in.
 'use strict';
 {
   const link = document.getElementById('link');
@@ -9,6 +10,7 @@
   let program = null;
   let first = null; // the settings the program starts with, read from it: [f, view, labels]
   let writable = true; // false where the page may not change its address (some sandboxed frames)
+  let kept = ''; // the state the address last named, for Start again where the address cannot hold it
 
   const now = () => {
     const labels = program._page_labels() === 1 ? 'on' : 'off';
@@ -68,6 +70,7 @@
   function follow() {
     if (!program) return;
     const hash = now();
+    kept = hash;
     link.href = hash;
     link.textContent = location.href.replace(/#.*$/, '') + hash;
     if (location.hash !== hash) address(hash);
@@ -81,13 +84,9 @@
     program = e.detail;
     first = [program._page_f(), program._page_view(), program._page_labels()];
     if (writable) message.textContent = '';
-    open(location.hash);
+    open(writable || !kept ? location.hash : kept);
   });
-  // Quitting ends the state; Start again begins at the start state, as a fresh program does.
   document.addEventListener('tidalscope:end', () => {
     program = null;
-    address('');
-    link.removeAttribute('href');
-    link.textContent = 'none while the program has ended';
   });
 }

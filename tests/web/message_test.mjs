@@ -127,3 +127,39 @@ describe('the messages over the picture', () => {
     });
   }
 });
+
+// A link's part of 60 characters without a blank, which must wrap inside a phone's width.
+const longPart = 'annotation=' + 'ThisPartOfTheLinkHasNoBlankInIt'.repeat(2).slice(0, 49);
+
+describe('a refused link', () => {
+  for (const [width, height] of [[360, 740], [1366, 768]]) {
+    it(`is said next to the picture, in the first screen and wrapped to its width, at ${width} × ${height}`, async () => {
+      const context = await browser.newContext({ viewport: { width, height }, isMobile: width < 800,
+        hasTouch: width < 800 });
+      await context.addInitScript(countFrames);
+      const server = await serveSite();
+      try {
+        const page = await context.newPage();
+        await page.goto(`${server.url}#f=0.012&${longPart}`);
+        await page.waitForFunction(() => window.framesDrawn >= 1, null, { timeout: deadline });
+        const got = await page.evaluate(() => {
+          const message = document.getElementById('link-message');
+          return {
+            text: message.textContent, box: message.getBoundingClientRect().toJSON(),
+            page: document.documentElement.scrollWidth, scroll: scrollY,
+          };
+        });
+        assert.match(got.text, /could not be opened/);
+        assert.ok(got.text.includes(longPart.slice(0, 30)), got.text);
+        assert.equal(got.scroll, 0, 'the page opened scrolled');
+        assert.ok(got.page <= width, `the page is ${got.page} px wide in ${width}`);
+        const { box } = got;
+        assert.ok(box.left >= 0 && box.right <= width && box.top >= 0 && box.bottom <= height,
+          `the message at ${box.left}-${box.right}, rows ${box.top}-${box.bottom}`);
+      } finally {
+        await context.close();
+        server.close();
+      }
+    });
+  }
+});

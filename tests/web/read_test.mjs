@@ -424,17 +424,36 @@ describe('the link to a state', () => {
     samePicture(await readCanvas(page), reference('start'), 'bad changed fragment');
   });
 
-  it('goes back to the start state after quitting and starting again, and the address follows', async () => {
-    await open('#f=0.300&view=2&labels=off');
-    await page.locator('#tidalscope').focus();
-    await page.keyboard.press('q');
-    await page.locator('#ended').waitFor({ state: 'visible', timeout: deadline });
-    assert.equal(await page.evaluate(() => location.hash), '');
-    const n = await frames();
-    await page.locator('#restart').click();
-    await page.waitForFunction((was) => window.framesDrawn > was, n, { timeout: deadline });
-    samePicture(await readCanvas(page), reference('start'), 'started again');
-    assert.equal(await page.evaluate(() => location.hash), start);
+  it('keeps the state after quitting: the address still names it and Start again opens it', async () => {
+    // each: the link opened, keys pressed after it, and the path of keys from the start to where they lead
+    const cases = [
+      { link: '#f=0.300&view=2&labels=off', keys: [], path: 'ArrowRight*200 2 l', ftext: '0.300', writable: true },
+      { link: '#view=2', keys: ['ArrowLeft', 'l'], path: 'ArrowLeft 2 l', ftext: '0.099', writable: false },
+    ];
+    for (const { link, keys, path, ftext, writable } of cases) {
+      const p = await newPage();
+      // a page that may not change its address must keep the state itself
+      if (!writable)
+        await p.addInitScript(() => {
+          history.replaceState = () => {
+            throw new DOMException('The operation is insecure.', 'SecurityError');
+          };
+        });
+      await open(link, p);
+      await p.locator('#tidalscope').focus();
+      for (const key of keys) await framed(() => p.keyboard.press(key), p);
+      const address = await p.evaluate(() => location.hash);
+      await p.keyboard.press('q');
+      await p.locator('#ended').waitFor({ state: 'visible', timeout: deadline });
+      assert.equal(await p.evaluate(() => location.hash), address, `${link}: the address after quitting`);
+      await framed(() => p.locator('#restart').click(), p);
+      const want = await byKeys(path, ftext);
+      const s = await state(p);
+      assert.deepEqual([s.f, s.text], [want.f, ftext], link);
+      samePicture(await readCanvas(p), want.canvas, `${link}: started again`);
+      assert.equal(await p.evaluate(() => location.hash), writable ? link : '#view=2', link);
+      await p.context().close();
+    }
   });
 
   it('keeps running where the page may not change its address', async () => {

@@ -1,6 +1,6 @@
 // The web edition in headless Chromium, driven by real key presses: in every state the canvas equals the
 // desktop window's picture of that state (the reference pictures) to the pixel, the console shows the key
-// help and nothing else, and quitting ends the program and offers a fresh start. Each comparison waits for the
+// help and nothing else, and quitting ends the program and offers a fresh start in the state it ended in. Each comparison waits for the
 // first frame drawn after the keys sent, checks the state it shows, and compares the picture once.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -92,11 +92,11 @@ async function quitWith(key) {
   assert.equal(await page.evaluate(() => window.framesWhileEnded), 0, 'frames drawn after quitting');
 }
 
-// A fresh program: the start picture, and its key help shown once.
-async function restart() {
+// A fresh program: the picture of the state the program ended in (named), and its key help shown once.
+async function restart(name) {
   await page.evaluate(() => window.tidalscopeFrames.mark());
   await page.locator('#restart').click();
-  await expectPicture('start');
+  await expectPicture(name);
   await page.locator('#ended').waitFor({ state: 'hidden', timeout: deadline });
   assert.equal(await page.locator('#help').textContent(), help.join('\n') + '\n');
 }
@@ -168,10 +168,12 @@ describe('the web edition', () => {
     await expectIgnored(['ArrowLeft'], 'f0.001');
   });
 
-  it('quits with q, shows the ended page, and starts afresh', async () => {
+  it('quits with q, shows the ended page, and starts afresh where it ended', async () => {
     await quitWith('q');
-    await restart();
+    await restart('f0.001');
     assert.deepEqual(logs, [...help, ...help]);
+    await press('ArrowRight', 99);
+    await expectPicture('start');
   });
 
   it('reaches f = 0.5 with 400 Right presses and refuses a 401st', async () => {
@@ -182,9 +184,11 @@ describe('the web edition', () => {
 
   it('quits with Q and with Escape as well', async () => {
     await quitWith('Q');
-    await restart();
+    await restart('f0.500');
     await quitWith('Escape');
-    await restart();
+    await restart('f0.500');
+    await press('ArrowLeft', 400);
+    await expectPicture('start');
   });
 
   it('sends the keys of the on-screen buttons', async () => {
