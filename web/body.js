@@ -23,7 +23,7 @@
   const substeps = 4; // points of the path per animation frame, so fast passes stay smooth
   const still = 3; // a drag shorter than this many pixels is a click: the body starts at rest
 
-  let program = null; // the running program, null once it has quit
+  let program = null; // running.program, kept at hand as it is asked many times a frame
   let shown = null; // f and view the bodies were released in
   let clock = 0; // the bodies' clock, in time units
   let paused = false;
@@ -242,8 +242,8 @@
   });
 
   // A new f or view, as the program reads back after drawing it, removes the bodies; labels do not.
-  picture.addEventListener('frame', () => {
-    if (!program || !shown) return;
+  running.on('frame', () => {
+    if (!shown) return;
     if (program._page_f() !== shown.f || program._page_view() !== shown.view) {
       shown = null;
       if (bodies.length) forget('A new f or view removed the bodies.');
@@ -264,19 +264,15 @@
   });
   speed.addEventListener('input', () => (speedShown.textContent = speed.value));
 
-  function begin(p) {
+  running.on('start', (p) => {
     program = p;
     forget('');
-  }
-  document.addEventListener('tidalscope:start', (e) => begin(e.detail));
+  });
   // the program that quit answers no more questions
-  document.addEventListener('tidalscope:end', () => {
+  running.on('end', () => {
     program = null;
     forget('');
   });
-  // the program may have started while this file was still loading (window.tidalscope is the picture until
-  // page.js puts the program there)
-  if (window.tidalscope && window.tidalscope._page_release) begin(window.tidalscope);
   align();
   buttons();
 })();

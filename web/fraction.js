@@ -6,10 +6,9 @@
   const message = document.getElementById('f-message');
   const presets = document.querySelectorAll('#systems button');
 
-  let program = null;
   let shown = ''; // what the page last wrote into the field
 
-  const ftext = () => program.UTF8ToString(program._page_ftext());
+  const ftext = () => running.program.UTF8ToString(running.program._page_ftext());
 
   function say(text, refused = false) {
     message.textContent = text;
@@ -27,7 +26,7 @@
     const was = ftext();
     if (typed === '') say(`Type a mass fraction from 0.001 to 0.500; f stays ${was}.`, true);
     else if (Number.isNaN(v)) say(`"${text.trim()}" is not a number; f stays ${was}.`, true);
-    else if (program._page_setf(v) !== 1) say(`${typed} lies outside 0.001 to 0.500; f stays ${was}.`, true);
+    else if (running.program._page_setf(v) !== 1) say(`${typed} lies outside 0.001 to 0.500; f stays ${was}.`, true);
     else {
       const now = ftext();
       say(Number(now) === v ? '' : `${typed} lies between two steps of 0.001: f is now ${now}.`);
@@ -37,30 +36,26 @@
 
   // Enter or leaving the field commits the text; single keystrokes change nothing.
   field.addEventListener('change', () => {
-    if (program) take(field.value);
+    if (running.program) take(field.value);
   });
   for (const b of presets) {
     b.addEventListener('click', () => {
-      if (program) take(b.dataset.f);
+      if (running.program) take(b.dataset.f);
     });
   }
   // Text the user is still typing is left alone; otherwise the field follows the keys.
-  document.getElementById('tidalscope').addEventListener('frame', () => {
-    if (program && (document.activeElement !== field || field.value === shown)) refresh();
+  running.on('frame', () => {
+    if (document.activeElement !== field || field.value === shown) refresh();
   });
 
-  function running(yes) {
+  function enable(yes) {
     field.disabled = !yes;
     for (const b of presets) b.disabled = !yes;
   }
-  document.addEventListener('tidalscope:start', (e) => {
-    program = e.detail;
-    running(true);
+  running.on('start', () => {
+    enable(true);
     say('');
     refresh();
   });
-  document.addEventListener('tidalscope:end', () => {
-    program = null;
-    running(false);
-  });
+  running.on('end', () => enable(false));
 }

@@ -44,5 +44,5 @@
       if (byPointer) canvas.focus({ preventScroll: true });
     });
   }
-  document.addEventListener('tidalscope:end', stop);
+  running.on('end', stop);
 })();

@@ -10,7 +10,6 @@
     2: 'Lagrangian points: the three critical levels, each a hair below U at its point, and the Jacobi ' +
       'constant C = \u22122U of a body at rest on it.',
   };
-  let program = null;
   let drawn = ''; // the f and view the legend shows
 
   function value(v) {
@@ -22,7 +21,7 @@
 
   // The colour as the program hands it to OpenGL; set through the style object, which the page's
   // content security policy allows where a style attribute in the markup would not be.
-  function swatch(k) {
+  function swatch(program, k) {
     const s = document.createElement('span');
     s.className = 'swatch';
     s.setAttribute('aria-hidden', 'true');
@@ -32,14 +31,14 @@
   }
 
   // Consecutive levels of one colour make one band.
-  function bands(n) {
+  function bands(program, n) {
     const items = [];
     for (let i = 0; i < n;) {
       const k = program._page_colour(i);
       let j = i;
       while (j < n && program._page_colour(j) === k) j++;
       const li = document.createElement('li');
-      li.append(swatch(k), `levels ${i + 1}–${j}: U = `);
+      li.append(swatch(program, k), `levels ${i + 1}–${j}: U = `);
       for (let m = i; m < j; m++) li.append(m > i ? ', ' : '', value(program._page_level(m)));
       items.push(li);
       i = j;
@@ -47,12 +46,12 @@
     return items;
   }
 
-  function critical(n) {
+  function critical(program, n) {
     const items = [];
     for (let i = 0; i < n; i++) {
       const u = program._page_level(i);
       const li = document.createElement('li');
-      li.append(swatch(program._page_colour(i)), `L${i + 1}: U = `, value(u), ', C = ',
+      li.append(swatch(program, program._page_colour(i)), `L${i + 1}: U = `, value(u), ', C = ',
         value(program._page_jacobi(u)));
       items.push(li);
     }
@@ -60,22 +59,16 @@
   }
 
   function update() {
-    if (!program) return;
+    const program = running.program;
     const view = program._page_view();
     const state = program.UTF8ToString(program._page_ftext()) + ' ' + view;
     if (state === drawn) return;
     drawn = state;
     const n = program._page_levels();
     caption.textContent = captions[view];
-    list.replaceChildren(...(view === 1 ? bands(n) : critical(n)));
+    list.replaceChildren(...(view === 1 ? bands(program, n) : critical(program, n)));
   }
 
-  document.getElementById('tidalscope').addEventListener('frame', update);
-  document.addEventListener('tidalscope:start', (e) => {
-    program = e.detail;
-    drawn = '';
-  });
-  document.addEventListener('tidalscope:end', () => {
-    program = null;
-  });
+  running.on('frame', update);
+  running.on('start', () => (drawn = ''));
 }

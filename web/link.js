@@ -7,12 +7,12 @@
   const link = document.getElementById('link');
   const message = document.getElementById('link-message');
 
-  let program = null;
   let first = null; // the settings the program starts with, read from it: [f, view, labels]
   let writable = true; // false where the page may not change its address (some sandboxed frames)
   let kept = ''; // the state the address last named, for Start again where the address cannot hold it
 
   const now = () => {
+    const program = running.program;
     const labels = program._page_labels() === 1 ? 'on' : 'off';
     return `#f=${program.UTF8ToString(program._page_ftext())}&view=${program._page_view()}&labels=${labels}`;
   };
@@ -55,6 +55,7 @@
       // left as it stands; its parts are named below
     }
     const { want, bad } = parse(text);
+    const program = running.program;
     if (bad.length === 0) {
       const [f, view, labels] = [want.f?.[0] ?? first[0], want.view?.[0] ?? first[1], want.labels?.[0] ?? first[2]];
       if (program._page_setf(f) !== 1) bad.push(`"${want.f[1]}" lies outside 0.001 to 0.500`);
@@ -68,7 +69,6 @@
   }
 
   function follow() {
-    if (!program) return;
     const hash = now();
     kept = hash;
     link.href = hash;
@@ -76,17 +76,13 @@
     if (location.hash !== hash) address(hash);
   }
 
-  document.getElementById('tidalscope').addEventListener('frame', follow);
+  running.on('frame', follow);
   addEventListener('hashchange', () => {
-    if (program) open(location.hash);
+    if (running.program) open(location.hash);
   });
-  document.addEventListener('tidalscope:start', (e) => {
-    program = e.detail;
+  running.on('start', (program) => {
     first = [program._page_f(), program._page_view(), program._page_labels()];
     if (writable) message.textContent = '';
     open(writable || !kept ? location.hash : kept);
-  });
-  document.addEventListener('tidalscope:end', () => {
-    program = null;
   });
 }

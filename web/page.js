@@ -1,126 +1,110 @@
-// Starts the program on the canvas once the browser can run it and says over the picture what is happening
-// (loading, or why it cannot run and what to do about it), and offers a fresh start once the program has quit
-// (a page cannot close its own tab). Other files of the page (the buttons in keys.js, the panel as text in
-// panel.js) hear of the program through document events: 'tidalscope:start' (detail: the program) and
-// 'tidalscope:end'.
+// Starts the program (program.js holds it) once the browser can run it and says over the picture what is
+// happening (loading, or why it cannot run and what to do about it), and offers a fresh start once the program
+// has quit (a page cannot close its own tab). Loaded last, when every other script has registered.
 'use strict';
-const canvas = document.getElementById('tidalscope');
-const status = document.getElementById('status');
-const help = document.getElementById('help');
-const ended = document.getElementById('ended');
-const restart = document.getElementById('restart');
-const buttons = document.querySelectorAll('#touch button');
+{
+  const canvas = document.getElementById('tidalscope');
+  const status = document.getElementById('status');
+  const help = document.getElementById('help');
+  const ended = document.getElementById('ended');
+  const restart = document.getElementById('restart');
+  const buttons = document.querySelectorAll('#touch button');
 
-// exit() leaves the program's stack by throwing; when the program has ended that way, it is no error.
-addEventListener('error', (e) => {
-  if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
-});
+  const fileMissing = 'Tidalscope could not be loaded: its program file, tidalscope.js, did not arrive. Keep all ' +
+    'the files of the site together beside index.html, on the server or on disk, then reload the page.';
+  const noWebAssembly = 'Tidalscope cannot run in this browser: it lacks WebAssembly, or has it turned off. ' +
+    'Open the page in a current browser with WebAssembly allowed.';
+  const policyForbids = "Tidalscope cannot run here: this site's security policy forbids WebAssembly. Whoever " +
+    "hosts the page can allow it by adding 'wasm-unsafe-eval' to script-src in the Content-Security-Policy.";
+  const didNotStart = 'Tidalscope could not start in this browser. Reload the page; if it fails again, open it ' +
+    'in another browser.';
 
-const fileMissing = 'Tidalscope could not be loaded: its program file, tidalscope.js, did not arrive. Keep all ' +
-  'the files of the site together beside index.html, on the server or on disk, then reload the page.';
-const noWebAssembly = 'Tidalscope cannot run in this browser: it lacks WebAssembly, or has it turned off. ' +
-  'Open the page in a current browser with WebAssembly allowed.';
-const policyForbids = "Tidalscope cannot run here: this site's security policy forbids WebAssembly. Whoever " +
-  "hosts the page can allow it by adding 'wasm-unsafe-eval' to script-src in the Content-Security-Policy.";
-const didNotStart = 'Tidalscope could not start in this browser. Reload the page; if it fails again, open it ' +
-  'in another browser.';
-
-// A policy without 'wasm-unsafe-eval' refuses even the smallest module, the 8 bytes of an empty one.
-function compileAllowed() {
-  try {
-    new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
-    return true;
-  } catch (e) {
-    return false;
+  // A policy without 'wasm-unsafe-eval' refuses even the smallest module, the 8 bytes of an empty one.
+  function compileAllowed() {
+    try {
+      new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+      return true;
+    } catch (e) {
+      return false;
+    }
   }
-}
 
-// What keeps the program from running here, in words the reader can act on; null when nothing does.
-function obstacle() {
-  if (typeof createTidalscope !== 'function' || typeof tidalscopeWasm !== 'string') return fileMissing;
-  if (typeof WebAssembly !== 'object') return noWebAssembly;
-  if (!compileAllowed()) return policyForbids;
-  return null;
-}
-
-// A page inside another one (a course's frame) is a guest: it takes no focus until the reader gives it one,
-// by a click or Tab. Reading window.top can throw in some embeddings; then the page is a guest too.
-function topLevel() {
-  try {
-    return window.top === window;
-  } catch (e) {
-    return false;
+  // What keeps the program from running here, in words the reader can act on; null when nothing does.
+  function obstacle() {
+    if (typeof createTidalscope !== 'function' || typeof tidalscopeWasm !== 'string') return fileMissing;
+    if (typeof WebAssembly !== 'object') return noWebAssembly;
+    if (!compileAllowed()) return policyForbids;
+    return null;
   }
-}
 
-function showStatus(text, failed) {
-  status.textContent = text;
-  status.classList.toggle('failed', failed);
-  status.hidden = false;
-}
+  // A page inside another one (a course's frame) is a guest: it takes no focus until the reader gives it one,
+  // by a click or Tab. Reading window.top can throw in some embeddings; then the page is a guest too.
+  function topLevel() {
+    try {
+      return window.top === window;
+    } catch (e) {
+      return false;
+    }
+  }
 
-function enableButtons(yes) {
-  for (const b of buttons) b.disabled = !yes;
-}
+  function showStatus(text, failed) {
+    status.textContent = text;
+    status.classList.toggle('failed', failed);
+    status.hidden = false;
+  }
 
-function showEnded(yes) {
-  ended.hidden = !yes;
-  canvas.classList.toggle('ended', yes);
-}
+  function enableButtons(yes) {
+    for (const b of buttons) b.disabled = !yes;
+  }
 
-let wasm; // the program's WebAssembly, decoded once from tidalscope.js
+  function showEnded(yes) {
+    ended.hidden = !yes;
+    canvas.classList.toggle('ended', yes);
+  }
 
-function start(takeFocus) {
-  help.textContent = '';
-  showEnded(false);
-  if (takeFocus) canvas.focus({ preventScroll: true });
-  wasm = wasm || Uint8Array.from(atob(tidalscopeWasm), (c) => c.charCodeAt(0));
-  canvas.addEventListener('frame', () => (status.hidden = true), { once: true });
-  // the running program stays reachable from the console (and the benchmark): tidalscope._tidalscope_frame()
-  createTidalscope({
-    wasmBinary: wasm,
-    print(line) {
+  function start(takeFocus) {
+    help.textContent = '';
+    showEnded(false);
+    if (takeFocus) canvas.focus({ preventScroll: true });
+    running.start((line) => {
       console.log(line);
       help.textContent += line + '\n';
-    },
-    onExit() {
-      enableButtons(false);
-      showEnded(true);
-      restart.focus();
-      document.dispatchEvent(new CustomEvent('tidalscope:end'));
-    },
-  }).then((program) => {
-    window.tidalscope = program;
-    enableButtons(true);
-    document.dispatchEvent(new CustomEvent('tidalscope:start', { detail: program }));
-  }, () => {
-    // the runtime has put its own words on the console; the reader gets ours
-    showStatus(didNotStart, true);
-  });
-}
-
-function boot() {
-  const why = obstacle();
-  if (why) showStatus(why, true);
-  else start(topLevel());
-}
-
-// Offline after the first visit, reloads included, where a service worker may be had: over HTTP(S), and not
-// in a sandboxed frame, whose opaque origin refuses even the look at navigator.serviceWorker. Without one the
-// page works the same while online.
-function keepForOffline() {
-  if (location.protocol !== 'http:' && location.protocol !== 'https:') return;
-  try {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  } catch (e) {
-    // no service worker here
+    }).catch(() => showStatus(didNotStart, true));
   }
-}
 
-// Start again is a press inside the page, so the picture may take the keys back.
-restart.addEventListener('click', () => {
-  showStatus('Starting Tidalscope\u2026', false);
-  start(true);
-});
-boot();
-addEventListener('load', keepForOffline);
+  running.on('start', () => enableButtons(true));
+  running.on('frame', () => {
+    if (!status.hidden) status.hidden = true;
+  });
+  running.on('end', () => {
+    enableButtons(false);
+    showEnded(true);
+    restart.focus();
+  });
+
+  function boot() {
+    const why = obstacle();
+    if (why) showStatus(why, true);
+    else start(topLevel());
+  }
+
+  // Offline after the first visit, reloads included, where a service worker may be had: over HTTP(S), and not
+  // in a sandboxed frame, whose opaque origin refuses even the look at navigator.serviceWorker. Without one the
+  // page works the same while online.
+  function keepForOffline() {
+    if (location.protocol !== 'http:' && location.protocol !== 'https:') return;
+    try {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    } catch (e) {
+      // no service worker here
+    }
+  }
+
+  // Start again is a press inside the page, so the picture may take the keys back.
+  restart.addEventListener('click', () => {
+    showStatus('Starting Tidalscope\u2026', false);
+    start(true);
+  });
+  boot();
+  addEventListener('load', keepForOffline);
+}

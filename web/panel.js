@@ -12,14 +12,14 @@
   const name = 'Contour plot of the effective potential';
   const views = { 1: 'normal contours', 2: 'Lagrangian points' };
   const settle = 500; // ms without a change before the state is announced
-  let program = null, said = '', timer = 0;
+  let said = '', timer = 0;
 
   function put(el, text) {
     if (el.textContent !== text) el.textContent = text;
   }
 
   function frame() {
-    if (!program) return;
+    const program = running.program;
     const f = program.UTF8ToString(program._page_ftext());
     const v = views[program._page_view()];
     const shown = program._page_labels() ? 'shown' : 'hidden';
@@ -47,12 +47,6 @@
     if (aloud) announce.textContent = state;
   }
 
-  canvas.addEventListener('frame', frame);
-  document.addEventListener('tidalscope:start', (e) => {
-    program = e.detail;
-  });
-  document.addEventListener('tidalscope:end', () => {
-    program = null;
-    clearTimeout(timer);
-  });
+  running.on('frame', frame);
+  running.on('end', () => clearTimeout(timer));
 })();

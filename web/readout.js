@@ -10,7 +10,6 @@
   const field = (name) => document.getElementById('read-' + name);
   const hold = 500; // ms a finger rests before the reading shows, so a tap or a swipe shows nothing
 
-  let program = null;
   let at = null; // the pointer in canvas pixels, or null when no pointer rests on the canvas
   let timer = 0, holding = false, pending = null;
 
@@ -27,7 +26,7 @@
     el.textContent = /^-0\.0*$/.test(text) ? text.slice(1) : text;
   }
 
-  function reachable(x, y) {
+  function reachable(program, x, y) {
     const items = [];
     for (let i = 0, n = program._page_levels(); i < n; i++) {
       const li = document.createElement('li');
@@ -41,6 +40,7 @@
   }
 
   function show() {
+    const program = running.program;
     const on = program !== null && at !== null && program._page_inplot(at[0], at[1]) === 1;
     hint.hidden = on;
     values.hidden = !on;
@@ -52,7 +52,7 @@
     put(field('y'), y, 3);
     put(field('u'), u, 4);
     put(field('c'), program._page_jacobi(u), 4);
-    if (!reach.hidden) reachable(x, y);
+    if (!reach.hidden) reachable(program, x, y);
   }
 
   function release() {
@@ -85,13 +85,9 @@
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
   // the value under a resting pointer changes with f and the view
-  canvas.addEventListener('frame', show);
-  document.addEventListener('tidalscope:start', (e) => {
-    program = e.detail;
-    show();
-  });
-  document.addEventListener('tidalscope:end', () => {
-    program = null;
+  running.on('frame', show);
+  running.on('start', show);
+  running.on('end', () => {
     release();
     show();
   });

@@ -5,9 +5,8 @@
   const canvas = document.getElementById('tidalscope');
   const button = document.getElementById('save');
   const message = document.getElementById('save-message');
-  let program = null;
-
   function name() {
+    const program = running.program;
     const f = program.UTF8ToString(program._page_ftext());
     return `tidalscope-f${f}-view${program._page_view()}${program._page_labels() === 1 ? '' : '-nolabels'}.png`;
   }
@@ -33,14 +32,8 @@
   }
 
   button.addEventListener('click', () => {
-    if (program) save();
+    if (running.program) save();
   });
-  document.addEventListener('tidalscope:start', (e) => {
-    program = e.detail;
-    button.disabled = false;
-  });
-  document.addEventListener('tidalscope:end', () => {
-    program = null;
-    button.disabled = true;
-  });
+  running.on('start', () => (button.disabled = false));
+  running.on('end', () => (button.disabled = true));
 }

@@ -1,0 +1,60 @@
+// The running program, held in one place, and the three moments the page's other scripts follow: start (the
+// program answers the page's questions from now on), frame (it has drawn a frame, numbered from 1) and end (it
+// has quit and answers no more). Each script registers with running.on() and asks running.program, null while
+// no program runs; none of them wires itself to the runtime or minds the order the scripts load in. The same
+// moments reach the document as the events 'tidalscope:start' (detail: the program) and 'tidalscope:end', and
+// the canvas's own 'frame', for whoever watches from outside (the tests, the benchmarks).
+'use strict';
+const running = (() => {
+  const canvas = document.getElementById('tidalscope');
+  const heard = { start: [], frame: [], end: [] };
+  let program = null;
+  let wasm = null; // the program's WebAssembly, decoded once from tidalscope.js
+
+  function tell(moment, arg) {
+    for (const fn of heard[moment]) fn(arg);
+  }
+
+  // exit() leaves the program's stack by throwing; when the program has ended that way, it is no error.
+  addEventListener('error', (e) => {
+    if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
+  });
+
+  canvas.addEventListener('frame', (e) => {
+    if (program) tell('frame', e.detail);
+  });
+
+  // Starts a fresh program, handing each line it prints to print; resolves to the program once it runs and
+  // rejects when the browser could not start it. The runtime puts its own words on the console.
+  function start(print) {
+    wasm = wasm || Uint8Array.from(atob(tidalscopeWasm), (c) => c.charCodeAt(0));
+    return createTidalscope({
+      wasmBinary: wasm,
+      print,
+      onExit() {
+        program = null;
+        tell('end');
+        document.dispatchEvent(new CustomEvent('tidalscope:end'));
+      },
+    }).then((p) => {
+      program = p;
+      // the running program stays reachable from the console (and the benchmark): tidalscope._tidalscope_frame()
+      window.tidalscope = p;
+      tell('start', p);
+      document.dispatchEvent(new CustomEvent('tidalscope:start', { detail: p }));
+      return p;
+    });
+  }
+
+  return {
+    get program() {
+      return program;
+    },
+    // fn for each start (with the program; at once if one runs already), frame (with its number) or end.
+    on(moment, fn) {
+      heard[moment].push(fn);
+      if (moment === 'start' && program) fn(program);
+    },
+    start,
+  };
+})();
