@@ -107,6 +107,10 @@ int pgrelease(double px, double py, double dpx, double dpy) {
     return nbodies++;
 }
 
+int pgreleaseat(double x, double y, double vx, double vy) {
+    return pgrelease(x * scale + ixc, iyc - y * scale, vx * scale, -vy * scale);
+}
+
 int pgbodies() { return nbodies; }
 
 void pgclear() {

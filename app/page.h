@@ -52,6 +52,9 @@ constexpr int maxbodies = 4;
 // are taken, or for a release the motion refuses; else the body's number, 0 for the first since a clear.
 // A release within a hair of a mass is taken and has ended at once.
 int pgrelease(double px, double py, double dpx, double dpy);
+// The same release at world point (x, y) with velocity (vx, vy) in world units per time unit, for a release
+// typed as numbers: the body a drag from the pixel place of (x, y) of that length in pixels would give.
+int pgreleaseat(double x, double y, double vx, double vy);
 
 // How many bodies there are, moving or ended.
 int pgbodies();

@@ -25,6 +25,9 @@ EMSCRIPTEN_KEEPALIVE double page_jacobi(double u) { return pgjacobi(u); }
 EMSCRIPTEN_KEEPALIVE int page_release(double px, double py, double dpx, double dpy) {
     return pgrelease(px, py, dpx, dpy);
 }
+EMSCRIPTEN_KEEPALIVE int page_releaseat(double x, double y, double vx, double vy) {
+    return pgreleaseat(x, y, vx, vy);
+}
 EMSCRIPTEN_KEEPALIVE int page_bodies() { return pgbodies(); }
 EMSCRIPTEN_KEEPALIVE void page_clear() { pgclear(); }
 EMSCRIPTEN_KEEPALIVE void page_advance(double t) { pgadvance(t); }

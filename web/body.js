@@ -1,5 +1,6 @@
-// Bodies in motion over the picture: a click inside the plot frame releases a body at rest, a drag gives it
-// a velocity. The program moves them and traces their zero-velocity curves; this file only draws what it
+// Bodies in motion over the picture: where the switch beside the picture says a press releases, a click
+// inside the plot frame releases a body at rest and a drag gives it a velocity; a finger held still reads
+// (readout.js) and never releases. The exact form (exact.js) releases at a typed point. The program moves them and traces their zero-velocity curves; this file only draws what it
 // answers, on a layer of its own over the picture (paths and curves on one canvas, the marks that move on
 // another above it), and lists each body's t, C and drift of C.
 'use strict';
@@ -22,6 +23,10 @@
     'ended: gone far out', 'refused'];
   const substeps = 4; // points of the path per animation frame, so fast passes stay smooth
   const still = 3; // a drag shorter than this many pixels is a click: the body starts at rest
+  const hold = 500; // ms a finger rests before the press reads instead (as in readout.js)
+  const slop = 10; // CSS pixels a resting finger may wander and still be holding
+  const press = document.querySelectorAll('#press input');
+  const stage = picture.parentElement;
 
   let program = null; // running.program, kept at hand as it is asked many times a frame
   let shown = null; // f and view the bodies were released in
@@ -31,6 +36,7 @@
   let request = 0;
   let written = 0; // the page's time the figures were last written
   let drag = null; // { id, x, y, px, py } in canvas pixels while the pointer is down in the frame
+  let holding = 0; // the timer that turns a resting finger's press into a reading, 0 if none
   let marked = []; // the boxes drawn on the marks, cleared before the next marks are drawn
   const bodies = []; // per body: its colour, last point drawn and its row of text
 
@@ -74,7 +80,7 @@
     if (program) program._page_clear();
     bodies.length = 0;
     clock = 0;
-    drag = null;
+    letGo();
     keep.clearRect(0, 0, layer.width, layer.height);
     draw.clearRect(0, 0, over.width, over.height);
     marked = [];
@@ -191,8 +197,8 @@
     keep.globalAlpha = 1;
   }
 
-  function add(x, y, dx, dy) {
-    const i = program._page_release(x, y, dx, dy);
+  // A release as the program answered it: the body's number, or -1 when refused.
+  function add(i, moving) {
     if (i < 0) {
       say(bodies.length > 0
         ? 'No room for another body: Clear makes room.'
@@ -212,33 +218,55 @@
     buttons();
     paint();
     text();
-    say(`Body ${i + 1} released${dx || dy ? ' with a velocity' : ' at rest'}.`);
+    say(`Body ${i + 1} released${moving ? ' with a velocity' : ' at rest'}.`);
     go();
   }
 
+  // What a press on the picture does, as the switch says: a mouse releases by default, a finger reads.
+  const releasing = () => press[1].checked;
+  function switched() {
+    stage.classList.toggle('releasing', releasing());
+  }
+  press[matchMedia('(pointer: fine)').matches ? 1 : 0].checked = true;
+  for (const input of press) input.addEventListener('change', switched);
+  switched();
+
+  function letGo() {
+    clearTimeout(holding);
+    holding = 0;
+    drag = null;
+  }
+
   picture.addEventListener('pointerdown', (e) => {
-    if (!program || drag || e.button !== 0) return;
+    if (!program || drag || e.button !== 0 || !releasing()) return;
     const p = pixel(e);
     if (!program._page_inplot(p.x, p.y)) return;
-    drag = { id: e.pointerId, x: p.x, y: p.y, px: p.x, py: p.y };
+    drag = { id: e.pointerId, x: p.x, y: p.y, px: p.x, py: p.y, cx: e.clientX, cy: e.clientY };
     picture.setPointerCapture(e.pointerId);
+    // a finger that rests is reading, not releasing
+    if (e.pointerType === 'touch') holding = setTimeout(() => (letGo(), paint()), hold);
   });
   picture.addEventListener('pointermove', (e) => {
     if (!drag || e.pointerId !== drag.id) return;
     const p = pixel(e);
     drag.px = p.x, drag.py = p.y;
+    if (holding && Math.hypot(e.clientX - drag.cx, e.clientY - drag.cy) > slop) clearTimeout(holding), (holding = 0);
     if (!request) paint();
   });
   picture.addEventListener('pointerup', (e) => {
     if (!drag || e.pointerId !== drag.id) return;
     const p = pixel(e), d = drag;
-    drag = null;
+    letGo();
     const dx = p.x - d.x, dy = p.y - d.y, rest = Math.hypot(dx, dy) < still;
-    add(d.x, d.y, rest ? 0 : dx, rest ? 0 : dy);
+    add(program._page_release(d.x, d.y, rest ? 0 : dx, rest ? 0 : dy), !rest);
   });
   picture.addEventListener('pointercancel', () => {
-    drag = null;
+    letGo();
     paint();
+  });
+  document.getElementById('exact').addEventListener('release', (e) => {
+    const { x, y, vx, vy } = e.detail;
+    if (program) add(program._page_releaseat(x, y, vx, vy), vx !== 0 || vy !== 0);
   });
 
   // A new f or view, as the program reads back after drawing it, removes the bodies; labels do not.

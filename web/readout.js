@@ -1,6 +1,7 @@
 // The potential under the pointer: x, y, U and C = -2U at the world point under it, and in the Lagrangian
 // view whether a body with the Jacobi constant of each critical level may be there. Every figure is the
-// program's; the page only formats it. A finger shows it by pressing and holding.
+// program's; the page only formats it. A finger shows it by pressing and holding. A point typed in the exact
+// form (exact.js) is read the same way, and shown whenever no pointer is over the plot.
 'use strict';
 {
   const canvas = document.getElementById('tidalscope');
@@ -11,6 +12,7 @@
   const hold = 500; // ms a finger rests before the reading shows, so a tap or a swipe shows nothing
 
   let at = null; // the pointer in canvas pixels, or null when no pointer rests on the canvas
+  let typed = null; // the world point last typed in the exact form, or null
   let timer = 0, holding = false, pending = null;
 
   // Canvas pixels, not CSS pixels: on a small screen the canvas is drawn scaled down.
@@ -41,12 +43,13 @@
 
   function show() {
     const program = running.program;
-    const on = program !== null && at !== null && program._page_inplot(at[0], at[1]) === 1;
+    const pointed = program !== null && at !== null && program._page_inplot(at[0], at[1]) === 1;
+    const on = pointed || (program !== null && typed !== null);
     hint.hidden = on;
     values.hidden = !on;
     reach.hidden = !on || program._page_view() !== 2;
     if (!on) return;
-    const x = program._page_worldx(at[0]), y = program._page_worldy(at[1]);
+    const [x, y] = pointed ? [program._page_worldx(at[0]), program._page_worldy(at[1])] : typed;
     const u = program._page_pot(x, y);
     put(field('x'), x, 3);
     put(field('y'), y, 3);
@@ -84,6 +87,10 @@
   });
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
+  document.getElementById('exact').addEventListener('read', (e) => {
+    typed = [e.detail.x, e.detail.y];
+    show();
+  });
   // the value under a resting pointer changes with f and the view
   running.on('frame', show);
   running.on('start', show);

@@ -215,6 +215,7 @@ describe('a body over the picture', () => {
       await phone.addInitScript(watch);
       await phone.goto(server.url);
       await phone.waitForFunction(() => window.started === 1 && window.drawn > 0, null, { timeout: deadline });
+      await phone.locator('#press input[value=release]').check(); // where a press releases a body
       const box = await phone.locator('#tidalscope').boundingBox();
       assert.ok(box.width < 400, `the picture is ${box.width} wide`);
       for (const id of ['#body-layer', '#body-marks'])

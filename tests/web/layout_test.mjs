@@ -1,0 +1,224 @@
+// The page as one instrument, in headless Chromium at the screens a course meets: on a laptop the picture and
+// every tool that works on it in the first screen; on a phone the picture held in view while the tools under it
+// are used; on a tablet and at 200 % zoom the whole picture within the screen's height; the reading's box of one
+// size. And the gestures that never collide: a finger held on the picture reads and releases nothing, and the
+// exact form reads and releases at typed numbers (U and C from the closed form of the potential).
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { checkSite, launch, serveSite } from '../../tools/browser.mjs';
+
+const deadline = 10000; // ms
+let server, browser;
+
+before(async () => {
+  checkSite();
+  server = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+function countFrames() {
+  window.framesDrawn = 0;
+  addEventListener('frame', (e) => e.target.id === 'tidalscope' && window.framesDrawn++, true);
+}
+
+// A page at the size given, its program running and its first frame drawn.
+async function openAt(options, hash = '') {
+  const context = await browser.newContext(options);
+  await context.addInitScript(countFrames);
+  const page = await context.newPage();
+  const complaints = [];
+  page.on('console', (m) => m.type() !== 'log' && complaints.push(m.text()));
+  page.on('pageerror', (e) => complaints.push(e.message));
+  await page.goto(server.url + hash);
+  await page.waitForFunction(() => window.framesDrawn >= 1, null, { timeout: deadline });
+  return { context, page, complaints };
+}
+
+// The boxes of the elements named, against the viewport as it is scrolled now.
+const boxes = (page, selectors) =>
+  page.evaluate((list) => {
+    const out = { view: { width: document.documentElement.clientWidth, height: innerHeight }, scrollY,
+      page: document.documentElement.scrollWidth };
+    for (const s of list) {
+      const all = [...document.querySelectorAll(s)];
+      if (all.length === 0) throw new Error(`nothing is ${s}`);
+      out[s] = all.map((e) => e.getBoundingClientRect().toJSON());
+    }
+    return out;
+  }, selectors);
+
+const inside = (b, view) => b.width > 0 && b.left >= 0 && b.top >= 0 && b.right <= view.width + 0.5 &&
+  b.bottom <= view.height + 0.5;
+const where = (b) => `${b.left.toFixed(0)}-${b.right.toFixed(0)}, rows ${b.top.toFixed(0)}-${b.bottom.toFixed(0)}`;
+
+// The potential written out apart from the program, and the Jacobi constant of a body moving at (vx, vy).
+function potential(f, x, y) {
+  const r1 = Math.hypot(x + f, y), r2 = Math.hypot(x - 1 + f, y);
+  return -(1 - f) / r1 - f / r2 - (x * x + y * y) / 2;
+}
+
+// Four bodies released through the exact form, so the bodies' table is at its longest.
+async function fourBodies(page) {
+  for (const [x, y] of [[0.3, 0.5], [-0.4, 0.6], [0.2, -0.7], [0.8, 0.4]]) {
+    await page.locator('#exact-x').fill(String(x));
+    await page.locator('#exact-y').fill(String(y));
+    await page.locator('#exact-release').click();
+  }
+  assert.equal(await page.locator('#body-table tbody tr').count(), 4);
+}
+
+describe('the layout', () => {
+  // the picture and what works on it: the keys' buttons (f, the views, the labels), the f field and the four
+  // systems, the reading, the press switch, the bodies' buttons, the exact form and the bodies' table
+  const tools = ['#tidalscope', '#touch button', '#f-field', '#systems button', '#reading-box', '#press',
+    '.body-controls > *', '#exact > *', '#body-table'];
+
+  it('shows the picture and every tool on it in the first screen of a laptop, 1366 × 768', async () => {
+    const { context, page, complaints } = await openAt({ viewport: { width: 1366, height: 768 } });
+    try {
+      await fourBodies(page);
+      await page.evaluate(() => scrollTo(0, 0));
+      const got = await boxes(page, tools);
+      assert.ok(got.page <= got.view.width, `the page is ${got.page} px wide`);
+      for (const s of tools)
+        for (const b of got[s]) assert.ok(inside(b, got.view), `${s} at ${where(b)}`);
+      assert.equal(got['#tidalscope'][0].width, 800, 'the picture at one CSS pixel per canvas pixel');
+      assert.deepEqual(complaints, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  for (const [width, height] of [[360, 740], [390, 844]]) {
+    it(`keeps at least half the picture in view with the f field in use on a phone, ${width} × ${height}`,
+      async () => {
+        const phone = { viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+        const { context, page } = await openAt(phone);
+        try {
+          // each tool brought into view as a reader would, by focusing it, with the bodies' table full
+          await fourBodies(page);
+          for (const s of ['#f-field', '#exact-vy', '#body-clear']) {
+            await page.locator(s).focus();
+            await page.locator(s).scrollIntoViewIfNeeded();
+            const got = await boxes(page, ['#tidalscope', s]);
+            const c = got['#tidalscope'][0];
+            const shown = Math.max(0, Math.min(c.bottom, got.view.height) - Math.max(c.top, 0)) / c.height;
+            assert.ok(got.scrollY > 0 || s === '#f-field', `${s}: the page did not scroll`);
+            assert.ok(inside(got[s][0], got.view), `${s} at ${where(got[s][0])}`);
+            assert.ok(shown >= 0.5, `${s} in use: ${(shown * 100).toFixed(0)} % of the picture in view`);
+            assert.ok(got.page <= width, `the page is ${got.page} px wide`);
+          }
+        } finally {
+          await context.close();
+        }
+      });
+  }
+
+  const whole = [
+    ['a tablet upright, 768 × 1024', { viewport: { width: 768, height: 1024 }, hasTouch: true }],
+    ['a tablet on its side, 1024 × 768', { viewport: { width: 1024, height: 768 }, hasTouch: true }],
+    ['a laptop at 200 % zoom, 1366 × 768', { viewport: { width: 683, height: 384 }, deviceScaleFactor: 2 }],
+  ];
+  for (const [name, options] of whole) {
+    it(`fits the whole picture in the width and the height of ${name}`, async () => {
+      const { context, page } = await openAt(options);
+      try {
+        const got = await boxes(page, ['#tidalscope', '#body-layer', '#status']);
+        const c = got['#tidalscope'][0];
+        assert.ok(inside(c, got.view), `the picture at ${where(c)} in ${got.view.width} × ${got.view.height}`);
+        assert.ok(Math.abs(c.height - c.width * 0.75) < 1, `the picture is ${c.width} × ${c.height}`);
+        assert.deepEqual(got['#body-layer'][0], c, 'the bodies\' layer covers the picture');
+        assert.ok(got.page <= got.view.width, `the page is ${got.page} px wide`);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  it('keeps the reading\'s box one size with and without a point to read, in both views', async () => {
+    const { context, page } = await openAt({ viewport: { width: 1366, height: 768 } }, '#view=2');
+    try {
+      const size = async () => {
+        const b = (await boxes(page, ['#reading-box', '#tidalscope']))['#reading-box'][0];
+        return `${b.width} × ${b.height} at ${b.left}, ${b.top}`;
+      };
+      const off = await size();
+      const c = (await boxes(page, ['#tidalscope']))['#tidalscope'][0];
+      await page.mouse.move(c.left + 400, c.top + 150);
+      await page.locator('#readout-reach li').first().waitFor({ state: 'visible', timeout: deadline });
+      assert.equal(await page.locator('#readout-reach li').count(), 3);
+      assert.equal(await size(), off, 'pointing at the picture');
+      await page.mouse.move(c.left + 400, c.bottom + 50);
+      await page.locator('#readout-hint').waitFor({ state: 'visible', timeout: deadline });
+      assert.equal(await size(), off, 'pointing beside it');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the gestures', () => {
+  it('reads and releases nothing for a finger held still, where a tap releases a body', async () => {
+    const { context, page } = await openAt({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+    try {
+      assert.equal(await page.locator('#press input[value=read]').isChecked(), true, 'a finger reads at first');
+      await page.locator('#press input[value=release]').check();
+      const c = (await boxes(page, ['#tidalscope']))['#tidalscope'][0];
+      const k = c.width / 800;
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, px, py) => cdp.send('Input.dispatchTouchEvent',
+        { type, touchPoints: type === 'touchEnd' ? [] : [{ x: c.left + px * k, y: c.top + py * k }] });
+      // held still until the reading shows, then a little wander and the lift
+      await touch('touchStart', 600, 200);
+      await page.waitForFunction(() => !document.getElementById('readout').hidden, null, { timeout: deadline });
+      await touch('touchMove', 603, 202);
+      await touch('touchEnd');
+      assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 0, 'a held finger released a body');
+      assert.equal(await page.locator('#read-x').textContent(), (103 / 180).toFixed(3), 'the reading follows it');
+      // a tap at the same place releases one
+      await touch('touchStart', 600, 200);
+      await touch('touchEnd');
+      assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 1, 'a tap released no body');
+      // with the switch on reading, a tap releases nothing
+      await page.locator('#press input[value=read]').check();
+      await touch('touchStart', 400, 400);
+      await touch('touchEnd');
+      assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 1, 'a tap released while reading');
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('reads U and C and releases a body at numbers typed, with the keyboard alone', async () => {
+    const { context, page } = await openAt({ viewport: { width: 1366, height: 768 } });
+    try {
+      const cases = [[0.5, 0.5, 0, 0], [-0.35, 1.1, 0.2, -0.45], [1.25, -0.2, -0.6, 0]];
+      for (const [n, [x, y, vx, vy]] of cases.entries()) {
+        await page.locator('#exact-x').focus();
+        for (const v of [x, y, vx, vy]) {
+          await page.keyboard.press('Control+A');
+          await page.keyboard.type(String(v));
+          await page.keyboard.press('Tab');
+        }
+        await page.keyboard.press('Enter'); // Read there, the focus on it after the four fields
+        const u = potential(0.1, x, y);
+        const read = await page.evaluate(() => ['x', 'y', 'u', 'c'].map((k) => document.getElementById('read-' + k).textContent));
+        assert.deepEqual(read, [x.toFixed(3), y.toFixed(3), u.toFixed(4), (-2 * u).toFixed(4)], `read at ${x}, ${y}`);
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Enter'); // Release there
+        const c = await page.evaluate((i) => window.tidalscope._page_bodyc(i), n);
+        assert.ok(Math.abs(c - (-2 * u - vx * vx - vy * vy)) < 1e-9, `C ${c} of the release at ${x}, ${y}`);
+      }
+      await page.locator('#exact-x').fill('abc');
+      await page.locator('#exact-release').click();
+      assert.match(await page.locator('#exact-message').textContent(), /^x: type a number/);
+      assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 3);
+    } finally {
+      await context.close();
+    }
+  });
+});
