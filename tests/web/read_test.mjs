@@ -388,6 +388,41 @@ describe('the link to a state', () => {
     }
   });
 
+  it('reads a link of up to 2000 characters, quoting 40 at most of a part, naming three parts at most', async () => {
+    const refused = (why) => `The link could not be opened: ${why}. The start state is shown instead.`;
+    const nopart = (part) => `"${part}" is no part of a link here (f, view and labels are)`;
+    const notview = (part) => `"${part}" is not view=1 or view=2`;
+    const links = [
+      // the fragment after #, the message (empty where the link is taken), the f it gives
+      ['f=0.012' + '0'.repeat(1993), '', '0.012'],
+      ['f=0.012' + '0'.repeat(1994), refused('it is 2001 characters long, more than the 2000 a link may be')],
+      ['f=' + '1'.repeat(100000) + 'x', refused('it is 100003 characters long, more than the 2000 a link may be')],
+      ['a=b&'.repeat(25000), refused('it is 100000 characters long, more than the 2000 a link may be')],
+      ['a=b&'.repeat(10), refused(`${nopart('a=b')}; ${nopart('a=b')}; ${nopart('a=b')}; and 7 more`)],
+      ['view=2&a&b&c', refused(`${nopart('a')}; ${nopart('b')}; ${nopart('c')}`)],
+      ['f=' + '9'.repeat(100), refused(`"f=${'9'.repeat(37)}\u2026" lies outside 0.001 to 0.500`)],
+      ['zoom=' + 'x'.repeat(35), refused(nopart('zoom=' + 'x'.repeat(35)))],
+      ['zoom=' + 'x'.repeat(36), refused(`"zoom=${'x'.repeat(34)}\u2026"${nopart('').slice(2)}`)],
+      // a character of two halves is kept whole or left out whole
+      ['zoom=x' + '\u{1F600}'.repeat(30), refused(`"zoom=x${'\u{1F600}'.repeat(16)}\u2026"${nopart('').slice(2)}`)],
+      ['view=4294967298', refused(notview('view=4294967298'))], ['view=01', refused(notview('view=01'))],
+      ['view=2.0', refused(notview('view=2.0'))], ['view=%2B2', refused(notview('view=+2'))],
+      ['view=', refused(notview('view='))], ['view=2', '', '0.100'],
+      ['toString=1', refused(nopart('toString=1'))], ['__proto__=1', refused(nopart('__proto__=1'))],
+      ['constructor', refused(nopart('constructor'))], ['f=0.2&hasOwnProperty=1&valueOf=2',
+        refused(`${nopart('hasOwnProperty=1')}; ${nopart('valueOf=2')}`)],
+    ];
+    for (const [hash, words, f] of links) {
+      const what = hash.length > 50 ? `${hash.slice(0, 50)}… (${hash.length})` : hash;
+      await open('#' + hash);
+      assert.equal(await page.locator('#link-message').textContent(), words, what);
+      if (words) {
+        samePicture(await readCanvas(page), reference('start'), what);
+        assert.equal(await page.evaluate(() => location.hash), start, what);
+      } else assert.equal((await state()).text, f, what);
+    }
+  });
+
   it('follows the keys without a history entry each, and a changed fragment', async () => {
     await open();
     const length = await page.evaluate(() => history.length);
