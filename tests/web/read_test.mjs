@@ -254,10 +254,16 @@ describe('the potential under the pointer', () => {
       const [x, y] = await pointAt(px, py, p);
       await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
     };
+    // the page's timers on a clock of the test's: the hold is timed exactly, and no wait is too short
+    await p.clock.install();
     await touch('touchStart', 400, 200); // a tap: down and up at once
     await touch('touchEnd');
-    await touch('touchStart', 600, 200); // then a press held until the reading shows
-    await p.waitForFunction(() => !document.getElementById('readout').hidden, null, { timeout: deadline });
+    await p.clock.runFor(1000);
+    assert.equal(await readout(p), null, 'a second after a tap');
+    await touch('touchStart', 600, 200); // then a press held until the reading shows, at half a second
+    await p.clock.runFor(499);
+    assert.equal(await readout(p), null, 'held for 499 ms');
+    await p.clock.runFor(1);
     await touch('touchEnd');
     const r = await readout(p);
     assert.deepEqual([r.x.text, r.y.text, r.u.text], ['0.556', '0.556', potential(0.1, 100 / 180, 100 / 180).toFixed(4)]);
@@ -276,17 +282,19 @@ describe('the potential under the pointer', () => {
 });
 
 describe('the typed mass fraction and the real systems', () => {
-  it('takes 0.012 on Enter, as 88 Left presses reach it, and not on each keystroke', async () => {
+  it('takes 0.012 on Enter, as 88 Left presses reach it, not on each keystroke, a comma for the point', async () => {
     const keys = await byKeys('ArrowLeft*88', '0.012');
-    await open();
-    await page.locator('#f-field').fill('0.012');
-    assert.equal((await state()).text, '0.100', 'taken before Enter');
-    await framed(() => page.locator('#f-field').press('Enter'));
-    const s = await state();
-    assert.equal(s.f, keys.f);
-    samePicture(await readCanvas(page), keys.canvas, 'typed 0.012');
-    assert.equal(await page.locator('#f-field').inputValue(), '0.012');
-    assert.equal(await page.locator('#f-message').textContent(), '');
+    for (const typed of ['0.012', '0,012', ' 0,012 ', ',012']) {
+      await open();
+      await page.locator('#f-field').fill(typed);
+      assert.equal((await state()).text, '0.100', `"${typed}" taken before Enter`);
+      await framed(() => page.locator('#f-field').press('Enter'));
+      const s = await state();
+      assert.equal(s.f, keys.f, `"${typed}"`);
+      samePicture(await readCanvas(page), keys.canvas, `typed "${typed}"`);
+      assert.equal(await page.locator('#f-field').inputValue(), '0.012', `"${typed}"`);
+      assert.equal(await page.locator('#f-message').textContent(), '', `"${typed}"`);
+    }
   });
 
   it('takes a value when the field loses the focus, and shows f as the keys change it', async () => {
@@ -330,6 +338,22 @@ describe('the typed mass fraction and the real systems', () => {
     await framed(() => typeF('0.3'));
     assert.equal(await page.locator('#f-message').textContent(), '');
     assert.equal(await page.locator('#f-field').getAttribute('aria-invalid'), 'false');
+  });
+
+  it('turns the field, the systems and Save off while the program has ended, and on again with it', async () => {
+    await open();
+    const off = () => page.evaluate(() =>
+      ['#f-field', '#systems button', '#save'].flatMap((s) => [...document.querySelectorAll(s)]).map((e) => e.disabled));
+    const n = (await off()).length;
+    assert.ok(n >= 6, `${n} controls`);
+    assert.deepEqual(await off(), Array(n).fill(false), 'while running');
+    await page.locator('#tidalscope').focus();
+    await page.keyboard.press('q');
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: deadline });
+    assert.deepEqual(await off(), Array(n).fill(true), 'after quitting');
+    await page.locator('#restart').click();
+    await page.waitForFunction(() => window.tidalscopeFrames.started() === 2, null, { timeout: deadline });
+    assert.deepEqual(await off(), Array(n).fill(false), 'started again');
   });
 
   it('gives each real system the canvas of its key path', async () => {
@@ -484,6 +508,21 @@ describe('the saved picture', () => {
       samePicture(saved.rgba, pngOf(keys, name), `${name} against the display-free program`);
       assert.equal(await page.locator('#save-message').textContent(), `Handed to the browser to save as ${name}.`);
     }
+  });
+
+  it('is named by the state at the click, though a key changes it before the PNG is ready', async () => {
+    await open();
+    // the click and the key in one task: the key is handled before the PNG can be ready
+    const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => {
+      document.getElementById('save').click();
+      document.getElementById('tidalscope').dispatchEvent(
+        new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true, cancelable: true }));
+    })]);
+    assert.equal((await state()).text, '0.101', 'the key was handled');
+    assert.equal(download.suggestedFilename(), 'tidalscope-f0.100-view1.png');
+    samePicture(decodePng(readFileSync(await download.path())).rgba, reference('start'), 'the saved picture');
+    assert.equal(await page.locator('#save-message').textContent(),
+      'Handed to the browser to save as tidalscope-f0.100-view1.png.');
   });
 });
 
