@@ -3,7 +3,7 @@
 // whose name tells the state, and the state is announced politely once, after a run of key presses.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { closePages, frameAfterKeys, openPage } from '../../tools/browser.mjs';
+import { closePages, frameAfterKeys, openPage, stopClock } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
 let page;
@@ -122,7 +122,7 @@ describe('the page for a screen reader', () => {
   it('announces a run of steps once, when it has settled for half a second, not at every frame', async () => {
     const was = (await page.evaluate(() => window.announcements)).length;
     // the page's timers on a clock of the test's, so a slow step cannot pass for a settled one
-    await page.clock.install();
+    await stopClock(page);
     // a held key: one step a frame, each drawn before the next, 100 ms apart by the page's clock
     for (let n = 0; n < 10; n++) {
       await page.keyboard.press('ArrowRight');

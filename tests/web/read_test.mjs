@@ -9,7 +9,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { closePages, compare, firstFrame, openPage, readCanvas, site } from '../../tools/browser.mjs';
+import { closePages, compare, firstFrame, openPage, readCanvas, site, stopClock } from '../../tools/browser.mjs';
 import { decodePng, readPng } from '../../tools/png.mjs';
 
 const top = fileURLToPath(new URL('../..', import.meta.url));
@@ -255,7 +255,7 @@ describe('the potential under the pointer', () => {
       await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
     };
     // the page's timers on a clock of the test's: the hold is timed exactly, and no wait is too short
-    await p.clock.install();
+    await stopClock(p);
     await touch('touchStart', 400, 200); // a tap: down and up at once
     await touch('touchEnd');
     await p.clock.runFor(1000);
