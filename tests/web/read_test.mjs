@@ -2,7 +2,7 @@
 // closed form at L4 and a plain evaluation of U elsewhere, the typed mass fraction and the real systems
 // against the canvas of the arrow keys, links to a state, the saved PNG against the canvas and the
 // display-free program's picture, and the legend against the level table and the level spacing.
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -152,6 +152,9 @@ after(async () => {
   await closePages();
   rmSync(scratch, { recursive: true, force: true });
 });
+
+// Each case answers for what the page complained of while it ran (the start of the page: the first case).
+afterEach(() => assert.deepEqual(complaints.splice(0), [], 'what the page complained of'));
 
 describe('the potential under the pointer', () => {
   it('at L4 equals -3/2 + f(1 - f)/2 and C its double, in both views', async () => {
@@ -591,11 +594,5 @@ describe('the legend', () => {
     await page.locator('#tidalscope').focus();
     await framed(() => page.keyboard.press('1'));
     assert.equal((await legend()).length, 9);
-  });
-});
-
-describe('the page', () => {
-  it('said nothing wrong on the console', () => {
-    assert.deepEqual(complaints, []);
   });
 });
