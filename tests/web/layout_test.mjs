@@ -3,40 +3,15 @@
 // are used; on a tablet and at 200 % zoom the whole picture within the screen's height; the reading's box of one
 // size. And the gestures that never collide: a finger held on the picture reads and releases nothing, and the
 // exact form reads and releases at typed numbers (U and C from the closed form of the potential).
-import { after, before, describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkSite, launch, serveSite } from '../../tools/browser.mjs';
+import { closePages, openPage } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
-let server, browser;
-
-before(async () => {
-  checkSite();
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-function countFrames() {
-  window.framesDrawn = 0;
-  addEventListener('frame', (e) => e.target.id === 'tidalscope' && window.framesDrawn++, true);
-}
+after(closePages);
 
 // A page at the size given, its program running and its first frame drawn.
-async function openAt(options, hash = '') {
-  const context = await browser.newContext(options);
-  await context.addInitScript(countFrames);
-  const page = await context.newPage();
-  const complaints = [];
-  page.on('console', (m) => m.type() !== 'log' && complaints.push(m.text()));
-  page.on('pageerror', (e) => complaints.push(e.message));
-  await page.goto(server.url + hash);
-  await page.waitForFunction(() => window.framesDrawn >= 1, null, { timeout: deadline });
-  return { context, page, complaints };
-}
+const openAt = (options, hash = '') => openPage({ hash, context: options });
 
 // The boxes of the elements named, against the viewport as it is scrolled now.
 const boxes = (page, selectors) =>

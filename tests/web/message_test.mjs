@@ -1,23 +1,16 @@
 // What the page says over the picture, in headless Chromium: every message the stage can show (loading, each
 // reason the program cannot run, the program ended) is readable, its contrast worked out from the computed
 // styles by the relative luminance of WCAG 2 and held to the 4.5 : 1 of its level AA.
-import { after, before, describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkSite, launch, serveSite } from '../../tools/browser.mjs';
+import { closePages, firstFrame, openPage, serveSite, site } from '../../tools/browser.mjs';
 
 const policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
   "connect-src 'self'";
 const deadline = 10000; // ms
 const least = 4.5; // WCAG 2, level AA, for text of normal size
 
-let browser;
-before(async () => {
-  checkSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
+after(closePages);
 
 // Runs in the page: the contrast of the text of the element named by selector against what lies under it.
 // The colours under the text are found by hit testing at the middle of its box and laid over the page's white
@@ -49,7 +42,7 @@ function contrastOf(selector) {
     const alpha = a * opacity(e);
     if (alpha > 0) layers.push([r, g, b, alpha]);
     if (alpha >= 1) break;
-    if (e.id === 'tidalscope' && window.framesDrawn > 0) return { why: 'the picture under the text' };
+    if (e.id === 'tidalscope' && window.tidalscopeFrames?.count() > 0) return { why: 'the picture under the text' };
   }
   let under = [255, 255, 255];
   for (const layer of layers.reverse()) under = over(layer, under);
@@ -64,11 +57,6 @@ function contrastOf(selector) {
   };
   const [hi, lo] = [luminance(ink), luminance(under)].sort((p, q) => q - p);
   return { ratio: (hi + 0.05) / (lo + 0.05), ink, under, text: el.textContent.trim() };
-}
-
-function countFrames() {
-  window.framesDrawn = 0;
-  addEventListener('frame', (e) => e.target.id === 'tidalscope' && window.framesDrawn++, true);
 }
 
 // The program file's stand-in whose start fails, as a runtime that cannot instantiate its module would.
@@ -92,13 +80,12 @@ describe('the messages over the picture', () => {
   ];
   for (const { name, serve, init, options, hold, program, quit, shows, words } of messages) {
     it(`reads at ${least} : 1 or more: ${name}`, async () => {
-      const context = await browser.newContext({ viewport: { width: 1366, height: 768 }, ...options });
-      await context.addInitScript(countFrames);
-      if (init) await context.addInitScript(init);
-      const server = await serveSite(serve);
+      const { page, context } = await openPage({ go: false, context: { viewport: { width: 1366, height: 768 },
+        ...options }, init: init ? [init] : [] });
+      // the site served as the case needs it
+      const server = serve ? await serveSite(serve) : (await site()).server;
       let release;
       try {
-        const page = await context.newPage();
         if (hold) {
           const held = new Promise((r) => (release = r));
           await page.route('**/tidalscope.js', async (route) => {
@@ -110,7 +97,7 @@ describe('the messages over the picture', () => {
           await page.route('**/tidalscope.js', (route) => route.fulfill({ contentType: 'text/javascript', body: program }));
         await page.goto(server.url, { waitUntil: hold ? 'commit' : 'load' });
         if (quit) {
-          await page.waitForFunction(() => window.framesDrawn >= 1, null, { timeout: deadline });
+          await firstFrame(page, deadline);
           await page.locator('#tidalscope').press('q');
         }
         await page.locator(shows).waitFor({ state: 'visible', timeout: deadline });
@@ -122,7 +109,7 @@ describe('the messages over the picture', () => {
       } finally {
         release?.();
         await context.close();
-        server.close();
+        if (serve) server.close();
       }
     });
   }
@@ -134,14 +121,9 @@ const longPart = 'annotation=' + 'ThisPartOfTheLinkHasNoBlankInIt'.repeat(2).sli
 describe('a refused link', () => {
   for (const [width, height] of [[360, 740], [1366, 768]]) {
     it(`is said next to the picture, in the first screen and wrapped to its width, at ${width} × ${height}`, async () => {
-      const context = await browser.newContext({ viewport: { width, height }, isMobile: width < 800,
-        hasTouch: width < 800 });
-      await context.addInitScript(countFrames);
-      const server = await serveSite();
+      const { page, context } = await openPage({ hash: `#f=0.012&${longPart}`,
+        context: { viewport: { width, height }, isMobile: width < 800, hasTouch: width < 800 } });
       try {
-        const page = await context.newPage();
-        await page.goto(`${server.url}#f=0.012&${longPart}`);
-        await page.waitForFunction(() => window.framesDrawn >= 1, null, { timeout: deadline });
         const got = await page.evaluate(() => {
           const message = document.getElementById('link-message');
           return {
@@ -158,7 +140,6 @@ describe('a refused link', () => {
           `the message at ${box.left}-${box.right}, rows ${box.top}-${box.bottom}`);
       } finally {
         await context.close();
-        server.close();
       }
     });
   }
