@@ -86,7 +86,7 @@ try {
   }
   await phone.evaluate(() => window.tidalscope._page_setview(1));
   await phone.locator('#body-speed').fill('3');
-  for (const [x, y, vx, vy] of [[0.3, 0.5, 0, 0], [-0.4, 0.6, 0.2, 0], [0.2, -0.7, 0, 0.3], [0.8, 0.4, -0.1, 0]]) {
+  for (const [x, y, vx, vy] of [[0.4, 0.85, 0, 0], [0.45, -0.85, 0, 0], [-1, 0.15, 0, 0], [-0.9, -0.4, 0, 0]]) {
     for (const [name, v] of [['x', x], ['y', y], ['vx', vx], ['vy', vy]])
       await phone.locator(`#exact-${name}`).fill(String(v));
     await phone.locator('#exact-release').click();

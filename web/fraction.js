@@ -44,8 +44,8 @@
     });
   }
   // Text the user is still typing is left alone; otherwise the field follows the keys.
-  running.on('frame', () => {
-    if (document.activeElement !== field || field.value === shown) refresh();
+  running.on('frame', ({ changed }) => {
+    if (changed.f && (document.activeElement !== field || field.value === shown)) refresh();
   });
 
   function enable(yes) {

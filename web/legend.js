@@ -10,7 +10,6 @@
     2: 'Lagrangian points: the three critical levels, each a hair below U at its point, and the Jacobi ' +
       'constant C = \u22122U of a body at rest on it.',
   };
-  let drawn = ''; // the f and view the legend shows
 
   function value(v) {
     const d = document.createElement('data');
@@ -58,17 +57,14 @@
     return items;
   }
 
-  function update() {
+  function update({ state, changed }) {
+    if (!changed.f && !changed.view) return;
     const program = running.program;
-    const view = program._page_view();
-    const state = program.UTF8ToString(program._page_ftext()) + ' ' + view;
-    if (state === drawn) return;
-    drawn = state;
+    const view = state.view;
     const n = program._page_levels();
     caption.textContent = captions[view];
     list.replaceChildren(...(view === 1 ? bands(program, n) : critical(program, n)));
   }
 
   running.on('frame', update);
-  running.on('start', () => (drawn = ''));
 }

@@ -11,12 +11,12 @@
   let first = null; // the settings the program starts with, read from it: [f, view, labels]
   let writable = true; // false where the page may not change its address (some sandboxed frames)
   let kept = ''; // the state the address last named, for Start again where the address cannot hold it
+  // Writing the address costs the browser more than a frame (and it looks at the icon again), so in a run of
+  // changes the first is written at once and the last once the state has rested this long (ms).
+  const rest = 250;
+  let later = null, timer = 0; // the address still to write, and the timer that writes it
 
-  const now = () => {
-    const program = running.program;
-    const labels = program._page_labels() === 1 ? 'on' : 'off';
-    return `#f=${program.UTF8ToString(program._page_ftext())}&view=${program._page_view()}&labels=${labels}`;
-  };
+  const now = (state) => `#f=${state.ftext}&view=${state.view}&labels=${state.labels === 1 ? 'on' : 'off'}`;
 
   function address(hash) {
     if (!writable) return;
@@ -103,15 +103,37 @@
     } else if (writable) message.textContent = '';
   }
 
-  function follow() {
-    const hash = now();
+  // the address and the link follow a frame that changed the state
+  function follow({ state, changed }) {
+    if (!changed.any) return;
+    const hash = now(state);
     kept = hash;
     link.href = hash;
     link.textContent = location.href.replace(/#.*$/, '') + hash;
+    soon(hash);
+  }
+
+  function soon(hash) {
+    if (timer) return void (later = hash);
     if (location.hash !== hash) address(hash);
+    timer = setTimeout(flush, rest);
+  }
+
+  function flush() {
+    clearTimeout(timer);
+    timer = 0;
+    const hash = later;
+    later = null;
+    if (hash !== null) soon(hash);
   }
 
   running.on('frame', follow);
+  // the address names the state the program ended in
+  running.on('end', () => {
+    flush();
+    clearTimeout(timer);
+    timer = 0;
+  });
   addEventListener('hashchange', () => {
     if (running.program) open(location.hash);
   });

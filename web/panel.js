@@ -1,5 +1,5 @@
 // The panel as text beside the picture: f, the view, the labels switch and the coordinates of the masses and
-// L1-L4, as the program formats them, renewed with every frame. The picture's name tells the same state, and a
+// L1-L4, as the program formats them, renewed with a frame that changed them. The picture's name tells the same state, and a
 // polite announcement says it once the changes have settled, so a held key does not flood a screen reader.
 'use strict';
 (() => {
@@ -18,15 +18,16 @@
     if (el.textContent !== text) el.textContent = text;
   }
 
-  function frame() {
+  function frame({ state: now, changed }) {
+    if (!changed.any) return;
     const program = running.program;
-    const f = program.UTF8ToString(program._page_ftext());
-    const v = views[program._page_view()];
-    const shown = program._page_labels() ? 'shown' : 'hidden';
+    const f = now.ftext;
+    const v = views[now.view];
+    const shown = now.labels ? 'shown' : 'hidden';
     put(ftext, f);
     put(view, v);
     put(labels, shown);
-    rows.forEach((tr, i) => {
+    if (changed.f) rows.forEach((tr, i) => {
       // a row as the panel draws it: the name, x and y, apart by blanks
       const [point, x, y] = program.UTF8ToString(program._page_row(i)).trim().split(/ +/);
       const cells = tr.children;

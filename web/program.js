@@ -1,6 +1,9 @@
 // The running program, held in one place, and the three moments the page's other scripts follow: start (the
-// program answers the page's questions from now on), frame (it has drawn a frame, numbered from 1) and end (it
-// has quit and answers no more). Each script registers with running.on() and asks running.program, null while
+// program answers the page's questions from now on), frame (it has drawn a frame) and end (it has quit and
+// answers no more). The page's one state is read here once a frame, { f, ftext, view, labels } as the frame
+// shows it, and each frame's handlers hear { n, state, changed }: the frame's number from 1, that state and
+// which of f, view and labels it changed (any: one of them), so each part of the page is renewed only when
+// its own inputs changed. Each script registers with running.on() and asks running.program, null while
 // no program runs; none of them wires itself to the runtime or minds the order the scripts load in. The same
 // moments reach the document as the events 'tidalscope:start' (detail: the program) and 'tidalscope:end', and
 // the canvas's own 'frame', for whoever watches from outside (the tests, the benchmarks).
@@ -9,6 +12,7 @@ const running = (() => {
   const canvas = document.getElementById('tidalscope');
   const heard = { start: [], frame: [], end: [] };
   let program = null;
+  let state = null; // what the last frame showed, null before the first frame of a program
   let wasm = null; // the program's WebAssembly, decoded once from tidalscope.js
 
   function tell(moment, arg) {
@@ -21,7 +25,14 @@ const running = (() => {
   });
 
   canvas.addEventListener('frame', (e) => {
-    if (program) tell('frame', e.detail);
+    if (!program) return;
+    const now = { f: program._page_f(), ftext: program.UTF8ToString(program._page_ftext()), view: program._page_view(),
+      labels: program._page_labels() };
+    const was = state || {};
+    const changed = { f: now.f !== was.f, view: now.view !== was.view, labels: now.labels !== was.labels };
+    changed.any = changed.f || changed.view || changed.labels;
+    state = now;
+    tell('frame', { n: e.detail, state, changed });
   });
 
   // Starts a fresh program, handing each line it prints to print; resolves to the program once it runs and
@@ -33,6 +44,7 @@ const running = (() => {
       print,
       onExit() {
         program = null;
+        state = null;
         tell('end');
         document.dispatchEvent(new CustomEvent('tidalscope:end'));
       },
@@ -50,7 +62,12 @@ const running = (() => {
     get program() {
       return program;
     },
-    // fn for each start (with the program; at once if one runs already), frame (with its number) or end.
+    // the state the last frame showed, or null
+    get state() {
+      return state;
+    },
+    // fn for each start (with the program; at once if one runs already), frame (with { n, state, changed }) or
+    // end.
     on(moment, fn) {
       heard[moment].push(fn);
       if (moment === 'start' && program) fn(program);

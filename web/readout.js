@@ -21,11 +21,11 @@
     return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
   }
 
-  // The number as text, with no minus sign before a zero.
+  // The number as text, with no minus sign before a zero; the element is written only when it changes.
   function put(el, v, decimals) {
-    const text = v.toFixed(decimals);
-    el.value = String(v);
-    el.textContent = /^-0\.0*$/.test(text) ? text.slice(1) : text;
+    const fixed = v.toFixed(decimals), text = /^-0\.0*$/.test(fixed) ? fixed.slice(1) : fixed;
+    if (el.value !== String(v)) el.value = String(v);
+    if (el.textContent !== text) el.textContent = text;
   }
 
   function reachable(program, x, y) {
@@ -92,7 +92,7 @@
     show();
   });
   // the value under a resting pointer changes with f and the view
-  running.on('frame', show);
+  running.on('frame', ({ changed }) => (changed.f || changed.view) && show());
   running.on('start', show);
   running.on('end', () => {
     release();

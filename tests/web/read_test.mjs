@@ -457,8 +457,9 @@ describe('the link to a state', () => {
     await framed(() => page.keyboard.press('2'));
     await framed(() => page.keyboard.press('l'));
     await framed(() => page.keyboard.press('ArrowLeft'));
-    assert.equal(await page.evaluate(() => location.hash), '#f=0.099&view=2&labels=off');
+    // the link at once; the address, written at most every quarter second, once the keys have rested
     assert.equal(await page.locator('#link').getAttribute('href'), '#f=0.099&view=2&labels=off');
+    await page.waitForFunction((h) => location.hash === h, '#f=0.099&view=2&labels=off', { timeout: deadline });
     assert.equal(await page.evaluate(() => history.length), length);
     await framed(() => page.evaluate(() => (location.hash = '#f=0.500')));
     const s = await state();
