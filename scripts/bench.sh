@@ -23,5 +23,7 @@ bash "$top/scripts/web.sh" build >/dev/null
 node "$top/bench/web_frames.mjs"
 echo "== web_body"
 node "$top/bench/web_body.mjs"
+echo "== web_page"
+node "$top/bench/web_page.mjs"
 echo "== wasm_instructions"
 bash "$top/bench/wasm_instructions.sh"

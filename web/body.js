@@ -1,8 +1,9 @@
 // Bodies in motion over the picture: where the switch beside the picture says a press releases, a click
 // inside the plot frame releases a body at rest and a drag gives it a velocity; a finger held still reads
-// (readout.js) and never releases. The exact form (exact.js) releases at a typed point. The program moves them and traces their zero-velocity curves; this file only draws what it
-// answers, on a layer of its own over the picture (paths and curves on one canvas, the marks that move on
-// another above it), and lists each body's t, C and drift of C.
+// (readout.js) and never releases. The exact form (exact.js) releases at a typed point. The program moves
+// them and traces their zero-velocity curves; this file only draws what it answers, on a layer of its own
+// over the picture (paths and curves on one canvas, the marks that move on another above it), and lists each
+// body's t, C and drift of C.
 'use strict';
 (() => {
   const picture = document.getElementById('tidalscope');

@@ -45,9 +45,10 @@
     const program = running.program;
     const pointed = program !== null && at !== null && program._page_inplot(at[0], at[1]) === 1;
     const on = pointed || (program !== null && typed !== null);
-    hint.hidden = on;
-    values.hidden = !on;
-    reach.hidden = !on || program._page_view() !== 2;
+    const reaching = on && program._page_view() === 2;
+    if (hint.hidden !== on) hint.hidden = on;
+    if (values.hidden === on) values.hidden = !on;
+    if (reach.hidden === reaching) reach.hidden = !reaching;
     if (!on) return;
     const [x, y] = pointed ? [program._page_worldx(at[0]), program._page_worldy(at[1])] : typed;
     const u = program._page_pot(x, y);

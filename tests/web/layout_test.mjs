@@ -181,7 +181,8 @@ describe('the gestures', () => {
         }
         await page.keyboard.press('Enter'); // Read there, the focus on it after the four fields
         const u = potential(0.1, x, y);
-        const read = await page.evaluate(() => ['x', 'y', 'u', 'c'].map((k) => document.getElementById('read-' + k).textContent));
+        const read = await page.evaluate(() =>
+          ['x', 'y', 'u', 'c'].map((k) => document.getElementById('read-' + k).textContent));
         assert.deepEqual(read, [x.toFixed(3), y.toFixed(3), u.toFixed(4), (-2 * u).toFixed(4)], `read at ${x}, ${y}`);
         await page.keyboard.press('Tab');
         await page.keyboard.press('Enter'); // Release there
@@ -192,6 +193,45 @@ describe('the gestures', () => {
       await page.locator('#exact-release').click();
       assert.match(await page.locator('#exact-message').textContent(), /^x: type a number/);
       assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 3);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the page\'s work', () => {
+  it('renews each part beside the picture only when a frame changed its inputs', async () => {
+    const { page, context } = await openAt({ viewport: { width: 1366, height: 768 } });
+    try {
+      // every change to each part's text or elements, counted from here on
+      await page.evaluate(() => {
+        window.renewed = {};
+        for (const id of ['legend', 'panel-points', 'panel-f', 'panel-labels', 'link', 'pointer']) {
+          window.renewed[id] = 0;
+          new MutationObserver((m) => (window.renewed[id] += m.length)).observe(document.getElementById(id),
+            { subtree: true, childList: true, characterData: true, attributes: true });
+        }
+      });
+      // the parts renewed by the frame the action asks for
+      const renewed = async (action) => {
+        await page.evaluate(() => Object.keys(window.renewed).forEach((k) => (window.renewed[k] = 0)));
+        const n = await page.evaluate(() => window.tidalscopeFrames.count());
+        await action();
+        await page.waitForFunction((was) => window.tidalscopeFrames.count() > was, n, { timeout: deadline });
+        const got = await page.evaluate(() => window.renewed);
+        return Object.keys(got).filter((k) => got[k] > 0).sort();
+      };
+      const key = (k) => () => page.locator('#tidalscope').press(k);
+      // a frame asked for without a change to the state
+      const same = () => page.evaluate(() => window.tidalscope._page_setlabels(window.tidalscope._page_labels()));
+      // labels: the panel's switch and the link; f: the legend, the panel's f and rows and the link (and the
+      // reading, which shows nothing with no pointer over the picture); the view: the legend and the link
+      assert.deepEqual(await renewed(key('l')), ['link', 'panel-labels']);
+      assert.deepEqual(await renewed(same), []);
+      assert.deepEqual(await renewed(key('ArrowRight')), ['legend', 'link', 'panel-f', 'panel-points']);
+      assert.deepEqual(await renewed(same), []);
+      assert.deepEqual(await renewed(key('2')), ['legend', 'link']);
+      assert.deepEqual(await renewed(same), []);
     } finally {
       await context.close();
     }

@@ -94,7 +94,8 @@ describe('the messages over the picture', () => {
           });
         }
         if (program)
-          await page.route('**/tidalscope.js', (route) => route.fulfill({ contentType: 'text/javascript', body: program }));
+          await page.route('**/tidalscope.js',
+            (route) => route.fulfill({ contentType: 'text/javascript', body: program }));
         await page.goto(server.url, { waitUntil: hold ? 'commit' : 'load' });
         if (quit) {
           await firstFrame(page, deadline);
@@ -120,7 +121,8 @@ const longPart = 'annotation=' + 'ThisPartOfTheLinkHasNoBlankInIt'.repeat(2).sli
 
 describe('a refused link', () => {
   for (const [width, height] of [[360, 740], [1366, 768]]) {
-    it(`is said next to the picture, in the first screen and wrapped to its width, at ${width} × ${height}`, async () => {
+    it(`is said next to the picture, in the first screen and wrapped to its width, at ${width} × ${height}`,
+      async () => {
       const { page, context } = await openPage({ hash: `#f=0.012&${longPart}`,
         context: { viewport: { width, height }, isMobile: width < 800, hasTouch: width < 800 } });
       try {
