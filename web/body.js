@@ -1,7 +1,7 @@
 // Bodies in motion over the picture: a click inside the plot frame releases a body at rest, a drag gives it
 // a velocity. The program moves them and traces their zero-velocity curves; this file only draws what it
 // answers, on a layer of its own over the picture (paths and curves on one canvas, the marks that move on
-// another above it), and lists each body's t, C and drift of C.
+// another above it), clipped to the plot frame, and lists each body's t, C and drift of C.
 'use strict';
 (() => {
   const picture = document.getElementById('tidalscope');
@@ -17,9 +17,7 @@
   const rows = table.querySelector('tbody');
   const status = document.getElementById('body-status');
 
-  const colours = ['#ff55ff', '#ff9933', '#ff7f7f', '#b48cff'];
-  const ends = ['moving', 'ended at M1', 'ended at M2', 'ended: the step size collapsed',
-    'ended: gone far out', 'refused'];
+  const colours = ['#ff55ff', '#ff9933', '#ff7f7f', '#b48cff']; // one for each place
   const substeps = 4; // points of the path per animation frame, so fast passes stay smooth
   const still = 3; // a drag shorter than this many pixels is a click: the body starts at rest
 
@@ -32,7 +30,9 @@
   let written = 0; // the page's time the figures were last written
   let drag = null; // { id, x, y, px, py } in canvas pixels while the pointer is down in the frame
   let marked = []; // the boxes drawn on the marks, cleared before the next marks are drawn
-  const bodies = []; // per body: its colour, last point drawn and its row of text
+  let named = 0; // bodies released since the clear, which names the next one
+  let inside = [0, 0, 0, 0]; // the pixels inside the plot frame, [left, top, width, height]
+  const bodies = []; // by the program's place: the body's colour, last point drawn and its row of text
 
   // The layer covers the picture's box exactly, however the page scales the picture (fractions of a pixel
   // kept: a picture scaled to a narrow screen seldom has a whole height).
@@ -59,6 +59,17 @@
     };
   }
 
+  // What fn draws on ctx, only inside the plot frame: the frame's own lines and all around it stay as the
+  // picture has them.
+  function clipped(ctx, fn) {
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(...inside);
+    ctx.clip();
+    fn();
+    ctx.restore();
+  }
+
   function say(text) {
     status.textContent = text;
   }
@@ -73,6 +84,7 @@
   function forget(why) {
     if (program) program._page_clear();
     bodies.length = 0;
+    named = 0;
     clock = 0;
     drag = null;
     keep.clearRect(0, 0, layer.width, layer.height);
@@ -103,13 +115,15 @@
   function paint() {
     for (const [x, y, w, h] of marked) draw.clearRect(x, y, w, h);
     marked = [];
-    for (const b of bodies) {
-      draw.fillStyle = b.colour;
-      draw.beginPath();
-      draw.arc(b.x, b.y, 3.5, 0, 2 * Math.PI);
-      draw.fill();
-      marked.push([b.x - 5, b.y - 5, 10, 10]);
-    }
+    clipped(draw, () => {
+      for (const b of bodies) {
+        draw.fillStyle = b.colour;
+        draw.beginPath();
+        draw.arc(b.x, b.y, 3.5, 0, 2 * Math.PI);
+        draw.fill();
+        marked.push([b.x - 5, b.y - 5, 10, 10]);
+      }
+    });
     if (drag && Math.hypot(drag.px - drag.x, drag.py - drag.y) >= still) {
       arrow(drag.x, drag.y, drag.px, drag.py);
       const m = 12; // the head and the line's width
@@ -126,18 +140,26 @@
     return td;
   }
 
+  // A figure in plain decimals; a dash where the program has no figure (not a number) or one too large to
+  // write without an exponent.
+  const decimals = (v, places) => (Math.abs(v) < 1e21 ? v.toFixed(places) : '\u2013');
+  // A drift to its first two digits that are not 0, and no fewer than 4 places.
+  const small = (d) =>
+    decimals(d, d === 0 ? 0 : Math.min(100, Math.max(4, 1 - Math.floor(Math.log10(Math.abs(d))))));
+
   // Each body's figures as the program gives them: t, C to 4 decimals, the drift of C and the state.
   function text() {
     bodies.forEach((b, i) => {
-      const t = program._page_bodyt(i).toFixed(2), c = program._page_bodyc(i).toFixed(4);
-      const d = program._page_bodydrift(i), drift = d === 0 ? '0' : d.toExponential(1);
-      const end = program._page_bodyend(i), state = end === 0 && paused ? 'paused' : ends[end];
+      const t = program._page_bodyt(i).toFixed(2), c = decimals(program._page_bodyjacobi(i), 4);
+      const drift = small(program._page_bodydrift(i));
+      const state = program._page_bodymoving(i) && paused
+        ? 'paused' : program.UTF8ToString(program._page_bodystate(i));
       for (const [td, s] of [[b.t, t], [b.c, c], [b.drift, drift], [b.state, state]])
         if (td.textContent !== s) td.textContent = s;
     });
   }
 
-  const moving = () => bodies.some((b, i) => program._page_bodyend(i) === 0);
+  const moving = () => bodies.some((b, i) => program._page_bodymoving(i));
 
   function go() {
     if (!request && program && !paused && moving()) request = requestAnimationFrame(tick);
@@ -165,10 +187,10 @@
       });
     }
     clock = t1;
-    bodies.forEach((b, i) => {
+    clipped(keep, () => bodies.forEach((b, i) => {
       keep.strokeStyle = b.colour;
       keep.stroke(paths[i]);
-    });
+    }));
     paint();
     // the figures ten times a second, as many as a reader can follow; at once when a path ends
     const on = moving();
@@ -184,11 +206,12 @@
       path.moveTo(seg(k, 0) + 0.5, seg(k, 1) + 0.5);
       path.lineTo(seg(k, 2) + 0.5, seg(k, 3) + 0.5);
     }
-    keep.globalAlpha = 0.8;
-    keep.lineWidth = 1.5;
-    keep.strokeStyle = colour;
-    keep.stroke(path);
-    keep.globalAlpha = 1;
+    clipped(keep, () => {
+      keep.globalAlpha = 0.8;
+      keep.lineWidth = 1.5;
+      keep.strokeStyle = colour;
+      keep.stroke(path);
+    });
   }
 
   function add(x, y, dx, dy) {
@@ -200,19 +223,22 @@
       return;
     }
     shown = { f: program._page_f(), view: program._page_view() };
-    const b = { colour: colours[i % colours.length], x: program._page_bodyx(i), y: program._page_bodyy(i) };
+    const b = { colour: colours[i], x: program._page_bodyx(i), y: program._page_bodyy(i) };
     const row = document.createElement('tr');
     const swatch = document.createElement('span');
     swatch.textContent = '\u25cf ', swatch.style.color = b.colour;
-    cell(row, 'name', `Body ${i + 1}`).prepend(swatch);
+    cell(row, 'name', `Body ${++named}`).prepend(swatch);
     b.t = cell(row, 't'), b.c = cell(row, 'c'), b.drift = cell(row, 'drift'), b.state = cell(row, 'state');
-    rows.append(row);
-    bodies.push(b);
+    b.row = row;
+    // a body that left the picture gives its place and its row to the new one
+    if (bodies[i]) bodies[i].row.replaceWith(row);
+    else rows.append(row);
+    bodies[i] = b;
     curve(i, b.colour);
     buttons();
     paint();
     text();
-    say(`Body ${i + 1} released${dx || dy ? ' with a velocity' : ' at rest'}.`);
+    say(`Body ${named} released${dx || dy ? ' with a velocity' : ' at rest'}.`);
     go();
   }
 
@@ -266,6 +292,8 @@
 
   function begin(p) {
     program = p;
+    const [left, top, right, bottom] = [0, 1, 2, 3].map((c) => p._page_frame(c));
+    inside = [left + 1, top + 1, right - left - 1, bottom - top - 1];
     forget('');
   }
   document.addEventListener('tidalscope:start', (e) => begin(e.detail));

@@ -159,7 +159,7 @@ describe('a body over the picture', () => {
     const cos = ((x - 450) * 60 + (y - 400) * -30) / (Math.hypot(x - 450, y - 400) * Math.hypot(60, -30));
     assert.ok(t < 0.5 && cos > 0.9, `at t = ${t} the body is at ${x}, ${y}`);
     await page.locator('#body-speed').fill('3');
-    const c = await program('bodyc', 0);
+    const c = await program('bodyjacobi', 0);
     assert.ok(Math.abs(c - jacobi(0.1, 450, 400, 60, -30)) < 1e-9, `C ${c}`);
     assert.equal(await cText(0), jacobi(0.1, 450, 400, 60, -30).toFixed(4));
     await page.locator('#body-clear').click();
@@ -221,7 +221,8 @@ describe('a body over the picture', () => {
         assert.deepEqual(await phone.locator(id).boundingBox(), box, `${id} covers the picture`);
       const k = box.width / 800;
       await phone.touchscreen.tap(box.x + 600 * k, box.y + 200 * k);
-      const got = await phone.evaluate(() => [window.tidalscope._page_bodies(), window.tidalscope._page_bodyc(0)]);
+      const got = await phone.evaluate(() =>
+        [window.tidalscope._page_bodies(), window.tidalscope._page_bodyjacobi(0)]);
       assert.equal(got[0], 1);
       // within a pixel of the screen, C of a release at rest changes by less than 0.02 here
       assert.ok(Math.abs(got[1] - jacobi(0.1, 600, 200)) < 0.02, `C ${got[1]}`);
