@@ -95,6 +95,9 @@ TEST(Page, PixelsToTheWorldAndThePlotFrame) {
     } at[] = {{231, 31, 1}, {500, 300, 1}, {769.5, 569.5, 1}, {230, 300, 0},   {770, 300, 0},
               {500, 30, 0}, {500, 570, 0}, {100, 100, 0},     {229.9, 300, 0}, {800, 600, 0}};
     for (auto &a : at) EXPECT_EQ(pginplot(a.x, a.y), a.in) << a.x << "," << a.y;
+    // the frame's lines at x, y = -1.5 and 1.5: 270 pixels either side of column 500 and row 300
+    const int edges[] = {230, 30, 770, 570, 0, 0};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(pgframe(c == 5 ? -1 : c), edges[c]) << c;
 }
 
 // At L4 both distances are 1, so U = -3/2 + f(1 - f)/2; the softening moves it by about eps/2.
