@@ -59,13 +59,16 @@
     };
   }
 
-  // What fn draws on ctx, only inside the plot frame: the frame's own lines and all around it stay as the
-  // picture has them.
-  function clipped(ctx, fn) {
+  // Draws only inside the plot frame from now on, or, given fn, for what fn draws only: the frame's own
+  // lines and all around it stay as the picture has them. The paths' canvas keeps its clip (drawing under
+  // one that is set anew each frame costs as much again); the marks set it for the bodies' dots alone, as
+  // the drag's arrow may leave the frame.
+  function clip(ctx, fn) {
     ctx.save();
     ctx.beginPath();
     ctx.rect(...inside);
     ctx.clip();
+    if (!fn) return;
     fn();
     ctx.restore();
   }
@@ -115,7 +118,7 @@
   function paint() {
     for (const [x, y, w, h] of marked) draw.clearRect(x, y, w, h);
     marked = [];
-    clipped(draw, () => {
+    clip(draw, () => {
       for (const b of bodies) {
         draw.fillStyle = b.colour;
         draw.beginPath();
@@ -187,10 +190,10 @@
       });
     }
     clock = t1;
-    clipped(keep, () => bodies.forEach((b, i) => {
+    bodies.forEach((b, i) => {
       keep.strokeStyle = b.colour;
       keep.stroke(paths[i]);
-    }));
+    });
     paint();
     // the figures ten times a second, as many as a reader can follow; at once when a path ends
     const on = moving();
@@ -206,12 +209,11 @@
       path.moveTo(seg(k, 0) + 0.5, seg(k, 1) + 0.5);
       path.lineTo(seg(k, 2) + 0.5, seg(k, 3) + 0.5);
     }
-    clipped(keep, () => {
-      keep.globalAlpha = 0.8;
-      keep.lineWidth = 1.5;
-      keep.strokeStyle = colour;
-      keep.stroke(path);
-    });
+    keep.globalAlpha = 0.8;
+    keep.lineWidth = 1.5;
+    keep.strokeStyle = colour;
+    keep.stroke(path);
+    keep.globalAlpha = 1;
   }
 
   function add(x, y, dx, dy) {
@@ -294,6 +296,8 @@
     program = p;
     const [left, top, right, bottom] = [0, 1, 2, 3].map((c) => p._page_frame(c));
     inside = [left + 1, top + 1, right - left - 1, bottom - top - 1];
+    keep.restore(); // the clip of a program before, if any
+    clip(keep);
     forget('');
   }
   document.addEventListener('tidalscope:start', (e) => begin(e.detail));
