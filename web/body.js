@@ -59,10 +59,8 @@
     };
   }
 
-  // Draws only inside the plot frame from now on, or, given fn, for what fn draws only: the frame's own
-  // lines and all around it stay as the picture has them. The paths' canvas keeps its clip (drawing under
-  // one that is set anew each frame costs as much again); the marks set it for the bodies' dots alone, as
-  // the drag's arrow may leave the frame.
+  // Draws only inside the plot frame, from now on or while fn draws: the paths keep the clip, the marks
+  // clip the dots alone (a drag's arrow may leave the frame).
   function clip(ctx, fn) {
     ctx.save();
     ctx.beginPath();
@@ -143,8 +141,7 @@
     return td;
   }
 
-  // A figure in plain decimals; a dash where the program has no figure (not a number) or one too large to
-  // write without an exponent.
+  // A figure in plain decimals; a dash for no figure (not a number) or one too large for plain decimals.
   const decimals = (v, places) => (Math.abs(v) < 1e21 ? v.toFixed(places) : '\u2013');
   // A drift to its first two digits that are not 0, and no fewer than 4 places.
   const small = (d) =>
