@@ -1,7 +1,8 @@
 // Bodies over the picture in headless Chromium: a click releases a body whose path and zero-velocity curve
 // appear on the layer while the picture beneath stays the reference picture to the pixel; its C stays as
 // released; a drag shows its arrow and gives the velocity it stands for; a key after a click reaches the
-// program and removes the bodies, and so does Start again.
+// program and removes the bodies, and so does Start again. A release on a mass has ended there with no figure,
+// a body that left the picture frees its place, and no path is drawn on or outside the frame.
 import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
