@@ -1,11 +1,10 @@
 // The page's questions, answered over the plot state and the model. Nothing here draws; the setters change
-// the settings as the keys do and ask for a redraw.
+// the settings as the keys do and ask for a redraw. The moving bodies are answered in app/bodies.cpp.
 #include "app/page.h"
 #include "app/app.h"
 #include "state/plotstate.h"
 #include "model/model.h"
 #include "model/motion.h"
-#include "plot/plot.h"
 #include "raster/raster.h"
 #include <GL/glut.h>
 #include <cmath>
