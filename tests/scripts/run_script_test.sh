@@ -83,6 +83,20 @@ TIDALSCOPE_PNG=$tmp/sub/f.png run "2" || bad "TIDALSCOPE_PNG: status $?: $(cat "
 [ "$(cat "$tmp/out")" = "$tmp/sub/f.png" ] && [ ! -e "$tmp/tidalscope.png" ] &&
     same "$tmp/sub/f.png" "$refs/view2.png" || bad "TIDALSCOPE_PNG: printed '$(cat "$tmp/out")'"
 
+# Standard output as the target, a file or a pipe: the picture alone there, byte for byte the one written
+# to a file, status 0 and no path.
+run "2" && cp "$tmp/tidalscope.png" "$tmp/file.png" && rm "$tmp/tidalscope.png" || bad "a picture to compare"
+TIDALSCOPE_PNG=/dev/stdout run "2"
+status=$?
+[ $status -eq 0 ] && cmp -s "$tmp/out" "$tmp/file.png" && [ ! -e "$tmp/tidalscope.png" ] ||
+    bad "standard output, a file: status $status, $(wc -c <"$tmp/out") bytes, not the picture alone: $(cat "$tmp/err")"
+(cd "$tmp" && env -u DISPLAY TIDALSCOPE_PNG=/dev/stdout TIDALSCOPE_KEYS=2 bash "$top/scripts/run.sh" 2>"$tmp/err" |
+    cat >"$tmp/piped.png") # the run command's status, through pipefail
+status=$?
+[ $status -eq 0 ] && cmp -s "$tmp/piped.png" "$tmp/file.png" ||
+    bad "standard output, a pipe: status $status, $(wc -c <"$tmp/piped.png") bytes, not the picture alone: $(cat "$tmp/err")"
+same "$tmp/file.png" "$refs/view2.png" || bad "standard output: the picture compared with is not view2.png"
+
 # No picture, no path: a quit key among the keys, or a picture that cannot be written, leaves the old picture
 # and prints the program's one line and nothing on stdout.
 cp "$refs/start.png" "$tmp/tidalscope.png"
