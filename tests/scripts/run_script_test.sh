@@ -6,7 +6,8 @@
 set -uo pipefail
 top=$1 refs=$2
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+viewers=() xvfb=
+trap 'kill "${viewers[@]}" $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 fail=0
 bad() { echo "FAIL: $*" >&2; fail=1; }
 
@@ -151,4 +152,19 @@ status=$?
 (cd "$tmp" && env -u DISPLAY bash "$top/scripts/run.sh" -display :nonexistent >"$tmp/out" 2>"$tmp/err")
 grep -q "failed to open display ':nonexistent'" "$tmp/err" || bad "-display did not reach the viewer"
 
+# With a display, the build lock is given up before the viewer starts: a second run, started once the first
+# one's window is open (its help printed after the window exists), gets its own window without waiting.
+source "$top/scripts/xvfb.sh"
+private_display
+for k in 1 2; do
+    (cd "$tmp" && exec bash "$top/scripts/run.sh" >"$tmp/viewer$k.out" 2>"$tmp/viewer$k.err") &
+    viewers+=($!)
+    # the second run either opens its window or says that it waits for the first
+    while ! grep -qs "Press ESC key" "$tmp/viewer$k.out" && ! grep -qs "waiting for another run" "$tmp/viewer$k.err" &&
+        kill -0 "${viewers[-1]}" 2>/dev/null; do
+        sleep 0.05
+    done
+    grep -qs "Press ESC key" "$tmp/viewer$k.out" ||
+        bad "viewer $k beside an open one: no window: $(cat "$tmp/viewer$k.err")"
+done
 exit $fail
