@@ -130,7 +130,8 @@ static const char *pngpath() {
 // aside for it, and standard output becomes standard error for everything else. A device is left alone,
 // so that the help still goes where /dev/null sends it.
 static void setaside() {
-    struct stat to {}, out {};
+    struct stat to {
+    }, out{};
     if (stat(pngpath(), &to) != 0 || fstat(STDOUT_FILENO, &out) != 0 || to.st_dev != out.st_dev ||
         to.st_ino != out.st_ino || S_ISCHR(to.st_mode))
         return;
@@ -178,7 +179,7 @@ void glutMainLoop() {
     displayfn();
     posted = false;
     if (const char *list = std::getenv("TIDALSCOPE_KEYS")) play(list);
-    if (posted) displayfn(); // any number of requests make one frame
+    if (posted) displayfn();       // any number of requests make one frame
     std::signal(SIGXFSZ, SIG_IGN); // past a file size limit the write fails and says so, not the process
     const char *why = pngfd >= 0 ? send_png(pngfd, winw, winh) : write_png(pngpath(), winw, winh);
     if (why != nullptr) fail(1, "cannot write the picture to", pngpath(), why);

@@ -19,13 +19,13 @@
 #include <unistd.h>
 
 static uint8_t row[pngmax * 3];
-static char pngfault[200];     // libpng's own words, for a failure with no errno
-static char target[PATH_MAX];  // the file replaced: the path, or the end of the links it starts
-static char linked[PATH_MAX];  // one link's text, while following them
-static char folder[PATH_MAX];  // the target's folder, where the picture is written
-static char temp[PATH_MAX];    // the name the picture has between its last byte and the rename
-static char proc[40];          // the nameless file under /proc, for linkat
-static const char *base;       // the target's own name, in target
+static char pngfault[200];                // libpng's own words, for a failure with no errno
+static char target[PATH_MAX];             // the file replaced: the path, or the end of the links it starts
+static char linked[PATH_MAX];             // one link's text, while following them
+static char folder[PATH_MAX];             // the target's folder, where the picture is written
+static char temp[PATH_MAX];               // the name the picture has between its last byte and the rename
+static char proc[40];                     // the nameless file under /proc, for linkat
+static const char *base;                  // the target's own name, in target
 static const char tag[] = ".tidalscope-"; // marks a picture on its way: target's name, tag, the writer's pid
 
 static void fill(int y, int w) {
@@ -120,14 +120,16 @@ static void split() {
     if (slash == nullptr)
         std::snprintf(folder, sizeof folder, ".");
     else
-        std::snprintf(folder, sizeof folder, "%.*s", slash == target ? 1 : static_cast<int>(slash - target), target);
+        std::snprintf(folder, sizeof folder, "%.*s", slash == target ? 1 : static_cast<int>(slash - target),
+                      target);
 }
 
 // Removes an unfinished picture named name in the folder dir, unless its writer still holds it.
 static void drop(int dir, const char *name) {
     const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     // the lock is the writer's for as long as it lives; the name must still be this file once it is ours
     if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
         fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
@@ -146,7 +148,8 @@ static void sweep() {
         for (ssize_t at = 0; at < n;) {
             const auto *e = reinterpret_cast<const dirent64 *>(entries + at);
             at += e->d_reclen;
-            if (std::strncmp(e->d_name, base, len) == 0 && std::strncmp(e->d_name + len, tag, sizeof tag - 1) == 0)
+            if (std::strncmp(e->d_name, base, len) == 0 &&
+                std::strncmp(e->d_name + len, tag, sizeof tag - 1) == 0)
                 drop(dir, e->d_name);
         }
     close(dir);
@@ -186,7 +189,8 @@ static const char *replace(const char *path, int w, int h) {
     int err = errno;
     if ((out != nullptr ? std::fclose(out) : close(fd)) != 0 && ok) ok = false, err = errno;
     // whole on disk: only now does a nameless file get a name
-    if (ok && !named && linkat(AT_FDCWD, proc, AT_FDCWD, temp, AT_SYMLINK_FOLLOW) != 0) ok = false, err = errno;
+    if (ok && !named && linkat(AT_FDCWD, proc, AT_FDCWD, temp, AT_SYMLINK_FOLLOW) != 0)
+        ok = false, err = errno;
     const bool done = ok && std::rename(temp, target) == 0;
     if (ok && !done) err = errno;
     if (!done && (named || ok)) unlink(temp);

@@ -99,7 +99,7 @@ struct Key {
     bool shift;
 };
 void focus(Display *d, Window w);
-void press(Display *d, Key k); // press and release; the caller flushes
+void press(Display *d, Key k);  // press and release; the caller flushes
 long releases_sent(Display *d); // key releases pressed through d since it was opened
 void close_like_wm(Display *d, Window w);
 

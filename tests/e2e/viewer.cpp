@@ -52,7 +52,8 @@ void keys(Viewer &v, const std::vector<Key> &ks) {
 // True while the viewer sleeps in GLUT's wait for events, a select: there it has handled every event that
 // reached it and drawn the frame they asked for. Xlib waits for a reply in poll, in the middle of a frame.
 static bool idle(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat"), call("/proc/" + std::to_string(pid) + "/syscall");
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat"),
+        call("/proc/" + std::to_string(pid) + "/syscall");
     std::string line;
     std::getline(stat, line);
     const size_t name_end = line.rfind(')'); // the state follows the command's name, which may hold blanks
@@ -114,7 +115,7 @@ static bool settle(Viewer &v, double seconds) {
            << (v.proc.ended ? "the viewer ended with status " + std::to_string(v.proc.status) + " (" +
                                   read_file(v.proc.err) + "); "
                             : "")
-           << (settled ? "" : "the viewer was still busy after " + std::to_string(seconds) + " s; ") << "window "
-           << last.w << " x " << last.h << ", wanted " << want.w << " x " << want.h << "; " << n
+           << (settled ? "" : "the viewer was still busy after " + std::to_string(seconds) + " s; ")
+           << "window " << last.w << " x " << last.h << ", wanted " << want.w << " x " << want.h << "; " << n
            << " pixels differ, first " << where << " (pictures in " << base << "-*.ppm)";
 }

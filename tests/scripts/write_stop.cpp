@@ -13,7 +13,8 @@
 static long handed; // bytes given to fwrite so far
 
 extern "C" size_t fwrite(const void *data, size_t size, size_t n, FILE *out) {
-    static auto next = reinterpret_cast<size_t (*)(const void *, size_t, size_t, FILE *)>(dlsym(RTLD_NEXT, "fwrite"));
+    static auto next =
+        reinterpret_cast<size_t (*)(const void *, size_t, size_t, FILE *)>(dlsym(RTLD_NEXT, "fwrite"));
     static bool stopped;
     const char *after = std::getenv("WRITE_STOP_AFTER");
     if (after != nullptr && !stopped && handed > std::atol(after)) stopped = true, raise(SIGSTOP);
