@@ -128,14 +128,22 @@ static void split() {
 static void drop(int dir, const char *name) {
     const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat held {
-    }, named{};
+    struct stat held {};
+    struct stat named {};
     // the lock is the writer's for as long as it lives; the name must still be this file once it is ours
     if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
         fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
         named.st_dev == held.st_dev)
         unlinkat(dir, name, 0);
     close(fd);
+}
+
+// A name of a picture on its way to this target (base, the tag, a pid), len the length of base.
+static bool ours(const char *name, size_t len) {
+    if (std::strncmp(name, base, len) != 0 || std::strncmp(name + len, tag, sizeof tag - 1) != 0)
+        return false;
+    const char *pid = name + len + sizeof tag - 1;
+    return pid[0] != '\0' && pid[std::strspn(pid, "0123456789")] == '\0';
 }
 
 // Pictures left on their way to this target by writers killed before the rename.
@@ -148,9 +156,7 @@ static void sweep() {
         for (ssize_t at = 0; at < n;) {
             const auto *e = reinterpret_cast<const dirent64 *>(entries + at);
             at += e->d_reclen;
-            if (std::strncmp(e->d_name, base, len) == 0 &&
-                std::strncmp(e->d_name + len, tag, sizeof tag - 1) == 0)
-                drop(dir, e->d_name);
+            if (ours(e->d_name, len)) drop(dir, e->d_name);
         }
     close(dir);
 }

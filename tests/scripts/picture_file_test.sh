@@ -92,6 +92,13 @@ draw old.png 2 && is_picture old.png "$refs/view2.png" || bad "after a kill: the
 ! leftovers . || bad "after a kill: the next run left the killed writer's file: $(ls)"
 cp "$refs/start.png" old.png
 
+# Only such files of this target are removed: a name of the same form with no writer goes, other names stay.
+mkdir beside && touch beside/old.png.tidalscope-99999 beside/old.png.tidalscope-notes beside/old.png.tidalscope- \
+    beside/new.png.tidalscope-5 beside/old.png.12345
+draw beside/old.png "" || bad "beside other files: $(cat err)"
+[ "$(cd beside && echo *)" = "new.png.tidalscope-5 old.png old.png.12345 old.png.tidalscope- old.png.tidalscope-notes" ] ||
+    bad "beside other files: left $(cd beside && echo *)"
+
 # Two writers at once: both succeed, and the file is one of their pictures, whole.
 draw two.png 2 &
 draw two.png "" &
