@@ -118,8 +118,6 @@ static bool nextkey(const char *&p, int &code, bool &isspecial, long &count) {
     return true;
 }
 
-// GLUT's own options are taken out of the command line, as GLUT takes them; the rest is left alone. The
-// key list is checked here too, so that a refusal comes before anything is drawn or printed.
 // Where the picture goes: TIDALSCOPE_PNG, or tidalscope.png.
 static const char *pngpath() {
     const char *out = std::getenv("TIDALSCOPE_PNG");
@@ -130,8 +128,8 @@ static const char *pngpath() {
 // aside for it, and standard output becomes standard error for everything else. A device is left alone,
 // so that the help still goes where /dev/null sends it.
 static void setaside() {
-    struct stat to {
-    }, out{};
+    struct stat to {};
+    struct stat out {};
     if (stat(pngpath(), &to) != 0 || fstat(STDOUT_FILENO, &out) != 0 || to.st_dev != out.st_dev ||
         to.st_ino != out.st_ino || S_ISCHR(to.st_mode))
         return;
@@ -140,6 +138,8 @@ static void setaside() {
         fail(1, "cannot set standard output aside for the picture to", pngpath(), std::strerror(errno));
 }
 
+// GLUT's own options are taken out of the command line, as GLUT takes them; the rest is left alone. The
+// key list is checked here too, so that a refusal comes before anything is drawn or printed.
 void glutInit(int *argc, char **argv) {
     int kept = 1;
     for (int k = 1; k < *argc; ++k) {
