@@ -2,7 +2,7 @@
 // appear on the layer while the picture beneath stays the reference picture to the pixel; its C stays as
 // released; a drag shows its arrow and gives the velocity it stands for; a key after a click reaches the
 // program and removes the bodies, and so does Start again.
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -82,6 +82,9 @@ before(async () => {
 });
 
 after(closePages);
+
+// Each case answers for what the page complained of while it ran (the start of the page: the first case).
+afterEach(() => assert.deepEqual(complaints.splice(0), [], 'what the page complained of'));
 
 describe('a body over the picture', () => {
   it('moves along its path on the layer, the picture beneath untouched, its C as released', async () => {
@@ -205,9 +208,5 @@ describe('a body over the picture', () => {
     } finally {
       await phone.context().close();
     }
-  });
-
-  it('says nothing on the console', () => {
-    assert.deepEqual(complaints, []);
   });
 });
