@@ -97,7 +97,7 @@ try {
       stamps.push(t);
       if (stamps.length < 200) requestAnimationFrame(step);
       else {
-        const moving = [0, 1, 2, 3].filter((i) => window.tidalscope._page_bodyend(i) === 0).length;
+        const moving = [0, 1, 2, 3].filter((i) => window.tidalscope._page_bodymoving(i) === 1).length;
         resolve({ rate: (stamps.length - 1) * 1000 / (stamps.at(-1) - stamps[0]), moving });
       }
     };

@@ -21,9 +21,11 @@
     return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
   }
 
-  // The number as text, with no minus sign before a zero; the element is written only when it changes.
+  // The number as text, with no minus sign before a zero; a dash where the program has no figure (not a
+  // number: on a mass). The element is written only when it changes.
   function put(el, v, decimals) {
-    const fixed = v.toFixed(decimals), text = /^-0\.0*$/.test(fixed) ? fixed.slice(1) : fixed;
+    const fixed = Number.isFinite(v) ? v.toFixed(decimals) : '\u2013';
+    const text = /^-0\.0*$/.test(fixed) ? fixed.slice(1) : fixed;
     if (el.value !== String(v)) el.value = String(v);
     if (el.textContent !== text) el.textContent = text;
   }

@@ -186,7 +186,7 @@ describe('the gestures', () => {
         assert.deepEqual(read, [x.toFixed(3), y.toFixed(3), u.toFixed(4), (-2 * u).toFixed(4)], `read at ${x}, ${y}`);
         await page.keyboard.press('Tab');
         await page.keyboard.press('Enter'); // Release there
-        const c = await page.evaluate((i) => window.tidalscope._page_bodyc(i), n);
+        const c = await page.evaluate((i) => window.tidalscope._page_bodyjacobi(i), n);
         assert.ok(Math.abs(c - (-2 * u - vx * vx - vy * vy)) < 1e-9, `C ${c} of the release at ${x}, ${y}`);
       }
       await page.locator('#exact-x').fill('abc');
