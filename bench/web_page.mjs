@@ -2,11 +2,13 @@
 // thread's time per key press (the key's listeners, the frame, the page's updates, style, layout and paint: the
 // growth of DevTools' ThreadTime, the main thread's CPU time, over 200 presses, Right and Left in turn so each
 // changes f), set beside the WebAssembly frame plus its copy onto the page (its CPU time over 100 frames drawn
-// straight from the page), in both views; CPU time, as wall time on a shared machine counts the others' work. On a phone (360 × 740, three device pixels per CSS pixel) with the CPU slowed four times
+// straight from the page), in both views; CPU time, as wall time on a shared machine counts the others' work.
+// Beside them the same key in a page whose scripts hear of no frame (program.js served with its frame
+// handlers left out): the browser's own share of a key, which no work of the page can save. On a phone (360 × 740, three device pixels per CSS pixel) with the CPU slowed four times
 // (Emulation.setCPUThrottlingRate): the time from a key to the paint of the frame it asks for, in both views,
 // and the animation frames a second with four bodies moving. Needs the built site (bash scripts/web.sh build)
 // and playwright-core (npm ci). Run: node bench/web_page.mjs
-import { closePages, openPage } from '../tools/browser.mjs';
+import { closePages, firstFrame, openPage, site } from '../tools/browser.mjs';
 
 const presses = 200;
 const median = (v) => {
@@ -58,18 +60,34 @@ async function frameTime(page, cdp) {
 // figures are means over many presses, where a clock of 0.1 ms does no harm.
 try {
   const { page: laptop } = await openPage({ context: { viewport: { width: 1366, height: 768 } } });
-  const cdp = await laptop.context().newCDPSession(laptop);
-  await cdp.send('Performance.enable');
+  const { page: bare } = await openPage({ go: false, context: { viewport: { width: 1366, height: 768 } } });
+  await bare.route('**/program.js', async (route) => {
+    const text = await (await route.fetch()).text();
+    const cut = text.replace('heard[moment].push(fn);', "if (moment !== 'frame') heard[moment].push(fn);");
+    if (cut === text) throw new Error('program.js no longer registers its handlers as this benchmark expects');
+    await route.fulfill({ contentType: 'text/javascript', body: cut });
+  });
+  await bare.goto((await site()).server.url);
+  await firstFrame(bare);
+  // main-thread CPU ms a key press in the page, over the presses
+  async function perKey(page, view) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.evaluate((v) => window.tidalscope._page_setview(Number(v)), view);
+    await page.evaluate(pressAll, 20); // warm up
+    const before = await threadTime(cdp);
+    await page.evaluate(pressAll, presses);
+    const ms = ((await threadTime(cdp)) - before) / presses;
+    return { ms, cdp };
+  }
   console.log('web_page: laptop 1366 x 768, main-thread time per key press beside the frame');
   for (const view of ['1', '2']) {
-    await laptop.evaluate((v) => window.tidalscope._page_setview(Number(v)), view);
-    await laptop.evaluate(pressAll, 20); // warm up
-    const before = await threadTime(cdp);
-    await laptop.evaluate(pressAll, presses);
-    const perKey = ((await threadTime(cdp)) - before) / presses;
+    const { ms, cdp } = await perKey(laptop, view);
     const frame = await frameTime(laptop, cdp);
-    console.log(`web_page/key_view${view}       main thread CPU ${perKey.toFixed(2)} ms a key press;`,
-      `frame plus copy ${frame.toFixed(2)} ms; ratio ${(perKey / frame).toFixed(2)} (target <= 1.5)`);
+    const floor = (await perKey(bare, view)).ms;
+    console.log(`web_page/key_view${view}       main thread CPU ${ms.toFixed(2)} ms a key press;`,
+      `frame plus copy ${frame.toFixed(2)} ms; ratio ${(ms / frame).toFixed(2)} (target <= 1.5);`,
+      `with no page updates ${floor.toFixed(2)} ms, ratio ${(floor / frame).toFixed(2)}`);
   }
 
   const { page: phone } = await openPage({ context: { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3,
