@@ -5,9 +5,8 @@
 #include "model/force.h"
 #include <cmath>
 
-// The end of the path at (x, y) in the frame of mass fraction mu: within rclose of a mass or not within rfar
-// of the centre (NaN too), else endnone. Squares, not roots: this runs after every step.
-static int ending(double mu, double x, double y) {
+// Squares, not roots: this runs after every step.
+int pathend(double mu, double x, double y) {
     const double dx1 = x + mu, dx2 = x - 1 + mu, y2 = y * y;
     if (dx1 * dx1 + y2 < rclose * rclose) return endm1;
     if (dx2 * dx2 + y2 < rclose * rclose) return endm2;
@@ -22,7 +21,7 @@ void release(body &b, double frac, double x, double y, double vx, double vy) {
         b.end = endinput;
         return;
     }
-    b.end = ending(frac, x, y);
+    b.end = pathend(frac, x, y);
     if (b.end == endnone) b.c0 = jacobi(b);
 }
 
@@ -31,7 +30,7 @@ void advance(body &b, double t1) {
     const double mu = b.f;
     const auto d = [mu](const double s[4], double ds[4]) { rates4(mu, s, ds); };
     int end = endnone;
-    const auto stop = [mu, &end](const double s[4]) { return (end = ending(mu, s[0], s[1])) != endnone; };
+    const auto stop = [mu, &end](const double s[4]) { return (end = pathend(mu, s[0], s[1])) != endnone; };
     double s[4] = {b.x, b.y, b.vx, b.vy}, k[7][4];
     rates4(mu, s, k[0]);
     if (dprun<4>(d, stop, s, k, b.t, t1, b.h, b.n, maxtry) == dpcollapsed) end = endstep;

@@ -22,6 +22,10 @@ struct body {
                    // (f outside (0, 0.5], a position or speed not below rfar, or one not a number)
 };
 
+// The end of a path at (x, y) in the frame of mass fraction mu: endm1 or endm2 within rclose of that mass,
+// endfar not within rfar of the centre (NaN too), else endnone.
+int pathend(double mu, double x, double y);
+
 // A body at (x, y) with velocity (vx, vy) at t = 0 in the frame of mass fraction frac; a start within rclose
 // of a mass ends at once.
 void release(body &b, double frac, double x, double y, double vx, double vy);
