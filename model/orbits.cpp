@@ -201,7 +201,9 @@ int orbitat(double frac, int p, double x0, double dx, orbit &o) {
     fam fm;
     if (!famstart(frac, p, fm) || !(dx > 0)) return orbinput;
     const double a = (fm.xl - x0) * fm.side;
-    if (!(a > 0) || a / dx > maxsteps) return orbinput; // NaN too
+    const double mass = p == 2 ? 1 - frac : -frac; // the one on x0's side
+    // NaN too; and not past that mass, where the family could never reach
+    if (!(a > 0) || !((x0 - mass) * fm.side > rclose) || a / dx > maxsteps) return orbinput;
     const long steps = static_cast<long>(std::ceil(a / dx));
     orbit prev[2];
     for (long i = 1; i <= steps; ++i) {
