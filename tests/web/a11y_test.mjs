@@ -3,10 +3,10 @@
 // whose name tells the state, and the state is announced politely once, after a run of key presses.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkSite, frameAfterKeys, launch, serveSite, watchFrames } from '../../tools/browser.mjs';
+import { closePages, frameAfterKeys, openPage } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
-let server, browser, page;
+let page;
 
 // The x of L1, L2 and L3 for the mass fraction m: where the pulls of the two masses and the centrifugal force
 // balance on the x axis, found by bisection.
@@ -73,28 +73,21 @@ async function announced(text) {
 
 const picture = (state) => page.getByRole('img', { name: `Contour plot of the effective potential, ${state}` });
 
-before(async () => {
-  checkSite();
-  server = await serveSite();
-  browser = await launch();
-  page = await browser.newPage();
-  await page.addInitScript(watchFrames);
-  await page.addInitScript(() => {
-    window.announcements = [];
-    addEventListener('DOMContentLoaded', () => {
-      const live = document.getElementById('announce');
-      new MutationObserver(() => window.announcements.push(live.textContent)).observe(live,
-        { childList: true, characterData: true, subtree: true });
-    });
+// Every text the live region has held, in order.
+function watchAnnouncements() {
+  window.announcements = [];
+  addEventListener('DOMContentLoaded', () => {
+    const live = document.getElementById('announce');
+    new MutationObserver(() => window.announcements.push(live.textContent)).observe(live,
+      { childList: true, characterData: true, subtree: true });
   });
-  await page.goto(server.url);
-  await frameAfterKeys(page, deadline);
+}
+
+before(async () => {
+  ({ page } = await openPage({ init: [watchAnnouncements] }));
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+after(closePages);
 
 describe('the page for a screen reader', () => {
   it('bisects to the published points for f = 0.1 and 0.001', () => {

@@ -9,7 +9,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkSite, compare, launch, readCanvas, serveSite } from '../../tools/browser.mjs';
+import { closePages, compare, firstFrame, openPage, readCanvas, site } from '../../tools/browser.mjs';
 import { decodePng, readPng } from '../../tools/png.mjs';
 
 const top = fileURLToPath(new URL('../..', import.meta.url));
@@ -19,43 +19,29 @@ const deadline = 10000; // ms; a frame takes a few, but a busy machine may be sl
 const start = '#f=0.100&view=1&labels=on';
 const sqrt3 = Math.sqrt(3);
 
-let server, browser, page;
+let server, page;
 const complaints = [];
 const scratch = mkdtempSync(join(tmpdir(), 'tidalscope-read-'));
 
-// Counts the frames drawn since the page was loaded, over every program the page starts. The frame event
-// does not bubble, so it is caught on its way down; the first frame may come before the document is whole.
-function countFrames() {
-  window.framesDrawn = 0;
-  addEventListener('frame', (e) => e.target.id === 'tidalscope' && window.framesDrawn++, true);
-}
-
 async function newPage(options = {}) {
-  const context = await browser.newContext(options);
-  const p = await context.newPage();
-  await p.addInitScript(countFrames);
-  p.on('console', (m) => {
-    if (m.type() !== 'log' && !m.text().startsWith('Canvas2D: Multiple readback operations'))
-      complaints.push(m.text());
-  });
-  p.on('pageerror', (e) => complaints.push(e.message));
-  return p;
+  return (await openPage({ go: false, context: options, complaints })).page;
 }
 
 // Opens the page afresh at the fragment and waits for its first frame.
 async function open(hash = '', p = page) {
   await p.goto('about:blank');
   await p.goto(server.url + hash);
-  await p.waitForFunction(() => window.framesDrawn >= 1, null, { timeout: deadline });
+  await firstFrame(p, deadline);
 }
 
-const frames = (p = page) => p.evaluate(() => window.framesDrawn);
+// The frames drawn since the page was loaded, over every program the page starts.
+const frames = (p = page) => p.evaluate(() => window.tidalscopeFrames.count());
 
 // Runs the action and waits for the one frame it asks for.
 async function framed(action, p = page) {
   const n = await frames(p);
   await action();
-  await p.waitForFunction((was) => window.framesDrawn > was, n, { timeout: deadline });
+  await p.waitForFunction((was) => window.tidalscopeFrames.count() > was, n, { timeout: deadline });
 }
 
 // The settings as the program reads them back.
@@ -157,16 +143,13 @@ async function typeF(text) {
 }
 
 before(async () => {
-  checkSite();
   if (!existsSync(pngProgram)) throw new Error(`${pngProgram} is missing: build the program first (bash scripts/build.sh)`);
-  server = await serveSite();
-  browser = await launch();
+  ({ server } = await site());
   page = await newPage();
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await closePages();
   rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -432,7 +415,7 @@ describe('the link to a state', () => {
     assert.equal(await page.evaluate(() => location.hash), '');
     const n = await frames();
     await page.locator('#restart').click();
-    await page.waitForFunction((was) => window.framesDrawn > was, n, { timeout: deadline });
+    await page.waitForFunction((was) => window.tidalscopeFrames.count() > was, n, { timeout: deadline });
     samePicture(await readCanvas(page), reference('start'), 'started again');
     assert.equal(await page.evaluate(() => location.hash), start);
   });
