@@ -55,8 +55,8 @@ static long ourcalls() {
     };
     double s[4] = {ax, 0, 0, avy}, k[7][4], t = 0, h = 1e-3;
     d(s, k[0]);
-    while (dprun<4>(d, [](const double *) { return false; }, s, k, t, aperiod, h, steps, maxtry) == dptired) {
-    }
+    while (dprun<4>(
+               d, [](const double *) { return false; }, s, k, t, aperiod, h, steps, maxtry) == dptired) {}
     return calls;
 }
 

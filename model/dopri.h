@@ -27,7 +27,8 @@ inline constexpr double dpe[7] = {71.0 / 57600,      0,          -71.0 / 16695, 
 
 // One step of size h from s, whose slope is k[0], for the derivative rates(s, d): the new state in s1 and
 // its slope in k[6]. Returns the square of the error over the tolerance (1 is just acceptable), the square
-// so no root is taken; not finite when a stage met a singularity. Each stage written out, so only the tableau's nonzero weights cost anything.
+// so no root is taken; not finite when a stage met a singularity. Each stage written out, so only the
+// tableau's nonzero weights cost anything.
 template <int n, class Rates>
 inline double dpstep(const Rates &rates, const double s[n], double h, double k[7][n], double s1[n]) {
     const auto &a = dpa;
@@ -59,13 +60,25 @@ inline double dpstep(const Rates &rates, const double s[n], double h, double k[7
     return acc / n;
 }
 
+// The factor on a rejected step of error e2 (squared, over the tolerance): the usual 0.9 err^(-1/5) of an
+// order-4 estimate, no less than 0.2 (and 0.2 when a stage met a singularity).
+inline double dpshrink(double e2) { return e2 < HUGE_VAL ? std::max(0.2, 0.9 * std::pow(e2, -0.1)) : 0.2; }
+
+// The factor on the next step after an accepted one: the same, at most 5, but only when the error is below
+// half the tolerance; above it the factor is within 10 % of 1, not worth a power each step; below
+// (0.9 / 5)^10 it is 5 in any case.
+inline double dpgrow(double e2) {
+    if (e2 >= 0.25) return 1;
+    return e2 > 3.5e-8 ? std::min(5.0, 0.9 * std::pow(e2, -0.1)) : 5;
+}
+
 // Why dprun returned.
 enum { dpreached = 0, dpstopped = 1, dpcollapsed = 2, dptired = 3 };
 
 // Moves s (with time t, slope k[0] at s, next step size h > 0) toward t1, forward or backward, by accepted
 // steps, calling stop(s) after each; returns dpreached at t == t1, dpstopped when stop said true,
-// dpcollapsed when the step size fell below dphmin, dptired after that many attempts (tries). steps counts the
-// accepted ones.
+// dpcollapsed when the step size fell below dphmin, dptired after that many attempts (tries). steps counts
+// the accepted ones.
 template <int n, class Rates, class Stop>
 inline int dprun(const Rates &rates, const Stop &stop, double s[n], double k[7][n], double &t, double t1,
                  double &h, long &steps, int tries) {
@@ -79,18 +92,12 @@ inline int dprun(const Rates &rates, const Stop &stop, double s[n], double k[7][
         const double hs = last ? left : h;
         const double e2 = dpstep<n>(rates, s, dir * hs, k, s1);
         if (!(e2 <= 1)) { // NaN too: a stage landed on a singularity
-            // the usual factor 0.9 err^(-1/5) of an order-4 estimate, no less than 0.2
-            h = hs * (e2 < HUGE_VAL ? std::max(0.2, 0.9 * std::pow(e2, -0.1)) : 0.2);
+            h = hs * dpshrink(e2);
             rejected = true;
             if (h < dphmin) return dpcollapsed;
             continue;
         }
-        // grown by the same factor, at most 5 (1 right after a rejection), but only when the error is below
-        // half the tolerance: above it the factor is within 10 % of 1, not worth a power each step; below
-        // (0.9 / 5)^10 it is 5 in any case
-        double fac = 1;
-        if (e2 < 0.25 && !rejected) fac = e2 > 3.5e-8 ? std::min(5.0, 0.9 * std::pow(e2, -0.1)) : 5;
-        const double hnext = hs * fac;
+        const double hnext = hs * (rejected ? 1 : dpgrow(e2));
         h = last ? std::min(h, hnext) : hnext; // a short last step does not shrink the next call's
         t = last ? t1 : t + dir * hs;
         ++steps;

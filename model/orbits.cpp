@@ -2,7 +2,8 @@
 // twice, half a period apart; from (x0, 0, 0, vy0) the path is followed with its transition matrix to the
 // next crossing, and Newton's method on vy0 makes vx vanish there (differential correction, as in K. C.
 // Howell, "Three-dimensional, periodic, 'halo' orbits", Celestial Mechanics 32 (1984) 53-71). A family
-// starts from the point's linear solution and steps outward in x0, each orbit's vy0 guessed from the last two.
+// starts from the point's linear solution and steps outward in x0, each orbit's vy0 guessed from the last
+// two.
 #include "model/orbits.h"
 #include "model/dopri.h"
 #include "model/force.h"
@@ -12,9 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
-static const double halfmax = 30; // a half period longer than this never came back to the axis
-static const int maxiter = 25;    // Newton steps of one correction
-static const double vytol = 1e-12; // the last Newton step, relative to vy0, that ends a correction
+static const double halfmax = 30;     // a half period longer than this never came back to the axis
+static const int maxiter = 25;        // Newton steps of one correction
+static const double vytol = 1e-12;    // the last Newton step, relative to vy0, that ends a correction
 static const long maxsteps = 1000000; // steps of one continuation to an x0 (orbitat)
 
 // What a family's continuation carries from one orbit to the next: filled by famstart.
@@ -91,24 +92,27 @@ static int half(double mu, double x0, double vy0, double s[20], double &th) {
     return orbnone;
 }
 
+// Column c of the augmented matrix w cleared but for a 1 on the diagonal, the largest entry of the column
+// at or below the diagonal taken as the pivot.
+static void eliminate(double w[4][8], int c) {
+    int piv = c;
+    for (int i = c + 1; i < 4; ++i)
+        if (std::fabs(w[i][c]) > std::fabs(w[piv][c])) piv = i;
+    for (int j = 0; j < 8; ++j) std::swap(w[c][j], w[piv][j]);
+    const double d = w[c][c];
+    for (int j = 0; j < 8; ++j) w[c][j] /= d;
+    for (int i = 0; i < 4; ++i) {
+        const double g = i == c ? 0 : w[i][c];
+        for (int j = 0; j < 8; ++j) w[i][j] -= g * w[c][j];
+    }
+}
+
 // m = a^-1 by Gauss-Jordan elimination with partial pivoting.
 static void invert(const double a[4][4], double m[4][4]) {
     double w[4][8];
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) w[i][j] = a[i][j], w[i][4 + j] = i == j;
-    for (int c = 0; c < 4; ++c) {
-        int piv = c;
-        for (int i = c + 1; i < 4; ++i)
-            if (std::fabs(w[i][c]) > std::fabs(w[piv][c])) piv = i;
-        for (int j = 0; j < 8; ++j) std::swap(w[c][j], w[piv][j]);
-        const double d = w[c][c];
-        for (int j = 0; j < 8; ++j) w[c][j] /= d;
-        for (int i = 0; i < 4; ++i)
-            if (i != c) {
-                const double g = w[i][c];
-                for (int j = 0; j < 8; ++j) w[i][j] -= g * w[c][j];
-            }
-    }
+        for (int j = 0; j < 4; ++j) w[i][j] = a[i][j], w[i][4 + j] = i == j ? 1 : 0;
+    for (int c = 0; c < 4; ++c) eliminate(w, c);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) m[i][j] = w[i][4 + j];
 }
@@ -166,7 +170,7 @@ int correct(double frac, double x0, double vy, orbit &o, double (*m)[4]) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) a[i][j] = s[4 + 4 * i + j];
     monodromy(a, mm);
-    if (m)
+    if (m != nullptr)
         for (int i = 0; i < 4; ++i) std::copy(mm[i], mm[i] + 4, m[i]);
     o = orbit{x0, vy, s[0], 2 * th, -2 * u - vy * vy, stability(mm)};
     return orbnone;
@@ -178,7 +182,8 @@ static int next(const fam &fm, const orbit prev[2], int n, double a, orbit &o) {
     const double x0 = fm.xl - fm.side * a;
     double vy = fm.slope * a;
     if (n == 1) vy = prev[0].vy0 * (x0 - fm.xl) / (prev[0].x0 - fm.xl);
-    if (n == 2) vy = prev[1].vy0 + (prev[1].vy0 - prev[0].vy0) * (x0 - prev[1].x0) / (prev[1].x0 - prev[0].x0);
+    if (n == 2)
+        vy = prev[1].vy0 + (prev[1].vy0 - prev[0].vy0) * (x0 - prev[1].x0) / (prev[1].x0 - prev[0].x0);
     const int r = correct(fm.mu, x0, vy, o);
     if (r == orbnone && !((o.x1 - fm.xl) * fm.side > 0)) return orbfail; // it jumped to an orbit elsewhere
     return r;
@@ -208,7 +213,7 @@ int orbitat(double frac, int p, double x0, double dx, orbit &o) {
     orbit prev[2];
     for (long i = 1; i <= steps; ++i) {
         const int k = static_cast<int>(std::min(i - 1, 2L));
-        const int r = next(fm, prev + 2 - k, k, i == steps ? a : i * dx, o);
+        const int r = next(fm, prev + 2 - k, k, i == steps ? a : static_cast<double>(i) * dx, o);
         if (r != orbnone) return r;
         prev[0] = prev[1], prev[1] = o;
     }

@@ -41,8 +41,8 @@ int family(double frac, int p, double dx, orbit out[], int n, int &count);
 int orbitat(double frac, int p, double x0, double dx, orbit &o);
 
 // The corrected orbit through x0 at mass fraction frac from a first guess vy of its velocity (its sign
-// gives the sense of the orbit). The monodromy matrix, if m is given, row by row: m[i][j] derivative of component i after one period
-// by start component j of (x, y, vx, vy).
+// gives the sense of the orbit). The monodromy matrix, if m is given, row by row: m[i][j] derivative of
+// component i after one period by start component j of (x, y, vx, vy).
 int correct(double frac, double x0, double vy, orbit &o, double (*m)[4] = nullptr);
 
 // Up to n points (x, y) of the orbit at equal steps of time over one period from its start, the last point

@@ -105,8 +105,8 @@ TEST(Orbits, SmallestOrbitsAreTheLinearSolution) {
         const double lmax = static_cast<double>(std::exp(ls * o[0].t));
         EXPECT_NEAR(o[0].nu, (lmax + 1 / lmax) / 2, 0.01 * o[0].nu) << "L" << q.p;
         EXPECT_NEAR(orbpoint(em, q.p), static_cast<double>(lpoint(em, q.p)), 1e-7);
-        std::printf("L%d: linear period %.6f, smallest orbit x0 %.9f vy0 %.9f T %.6f C %.6f nu %.2f\n", q.p, tlin,
-                    o[0].x0, o[0].vy0, o[0].t, o[0].c, o[0].nu);
+        std::printf("L%d: linear period %.6f, smallest orbit x0 %.9f vy0 %.9f T %.6f C %.6f nu %.2f\n", q.p,
+                    tlin, o[0].x0, o[0].vy0, o[0].t, o[0].c, o[0].nu);
     }
 }
 
@@ -175,7 +175,8 @@ static double dominant(const double m[4][4], bool inverse) {
         if (inverse) {
             solve(m, v, u);
         } else {
-            for (int i = 0; i < 4; ++i) u[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2] + m[i][3] * v[3];
+            for (int i = 0; i < 4; ++i)
+                u[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2] + m[i][3] * v[3];
         }
         int big = 0;
         for (int i = 1; i < 4; ++i)
@@ -244,8 +245,8 @@ TEST(Orbits, MonodromyIsThePeriodMapsDerivative) {
         EXPECT_NEAR(q0, 1, 1e-6) << "f " << q.mu << " L" << q.p;  // and product
         const double lfd = dominant(fd, false);
         EXPECT_NEAR(o.nu, (lfd + 1 / lfd) / 2, 1e-5 * o.nu) << "f " << q.mu << " L" << q.p;
-        std::printf("f %.6f L%d x0 %.6f: lmax %.6g, lmax lmin - 1 %.1e, the pair's sum - 2 %.1e, nu %.6g\n", q.mu,
-                    q.p, o.x0, lmax, lmax * lmin - 1, -q1 - 2, o.nu);
+        std::printf("f %.6f L%d x0 %.6f: lmax %.6g, lmax lmin - 1 %.1e, the pair's sum - 2 %.1e, nu %.6g\n",
+                    q.mu, q.p, o.x0, lmax, lmax * lmin - 1, -q1 - 2, o.nu);
     }
 }
 
@@ -261,8 +262,8 @@ TEST(Orbits, RefusalsReasonsAndThePlotState) {
         double mu;
         int p;
         double dx;
-    } bad[] = {{0, 1, 1e-3}, {0.0009, 1, 1e-3}, {0.5001, 2, 1e-3}, {nan, 1, 1e-3}, {0.1, 0, 1e-3},
-               {0.1, 4, 1e-3}, {0.1, 1, 0},     {0.1, 1, -1e-3},    {0.1, 2, nan}};
+    } bad[] = {{0, 1, 1e-3},   {0.0009, 1, 1e-3}, {0.5001, 2, 1e-3}, {nan, 1, 1e-3}, {0.1, 0, 1e-3},
+               {0.1, 4, 1e-3}, {0.1, 1, 0},       {0.1, 1, -1e-3},   {0.1, 2, nan}};
     for (const auto &b : bad) {
         EXPECT_EQ(family(b.mu, b.p, b.dx, o, 5, n), orbinput) << b.mu << " L" << b.p << " " << b.dx;
         EXPECT_EQ(n, 0);
