@@ -1,6 +1,7 @@
 // A frame allocates nothing on the heap: every operator new and, with glibc and no sanitizer, every malloc
 // is counted while display() draws with the do-nothing OpenGL.
 #include "app/app.h"
+#include "app/page.h"
 #include "model/orbits.h"
 #include "state/plotstate.h"
 #include <cstdlib>
@@ -90,8 +91,10 @@ TEST(Alloc, FrameAllocatesNothing) {
             }
 }
 
-// Nor does a family of periodic orbits, the orbit through an x0, or an orbit's path.
+// Nor does a family of periodic orbits, the orbit through an x0, an orbit's path, or what the page asks of
+// them and of the region a Jacobi constant forbids.
 TEST(Alloc, OrbitsAllocateNothing) {
+    startstate();
     static orbit o[10];
     static double xy[200][2];
     int n = 0;
@@ -100,6 +103,11 @@ TEST(Alloc, OrbitsAllocateNothing) {
         for (int p = 1; p <= 3; ++p) family(0.0121505856, p, orbstep(0.0121505856, p), o, 10, n);
         orbitat(0.3, 1, orbpoint(0.3, 1) - 0.01, 0.002, one);
         orbpath(0.3, one, xy, 200);
+        f = 0.012;
+        pgfamily(2, 5);
+        pgorbitpath(3, 300);
+        pgorbitcsv(3);
+        pgregion(3.1);
     });
     EXPECT_EQ(n, 10);
     EXPECT_EQ(nw, 0);

@@ -1,10 +1,15 @@
 // The Lyapunov orbits against what is known of them and against independent computations written out here:
 // the Earth-Moon collinear points' published Jacobi constants and linear periods, the points' linearisation,
 // each orbit closing after its period under a plain fixed-step Runge-Kutta integrator in long double, its
-// mirror symmetry, and the monodromy matrix taken by finite differences of that integrator.
+// mirror symmetry, and the monodromy matrix taken by finite differences of that integrator. Then what the
+// page gets of them, and the region a Jacobi constant forbids against U written out here.
+#include "app/page.h"
 #include "model/motion.h"
 #include "model/orbits.h"
 #include "state/plotstate.h"
+#include "test_state.h"
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -303,4 +308,111 @@ TEST(Orbits, RefusalsReasonsAndThePlotState) {
     EXPECT_NEAR(xy[100][1], 0, 1e-9);
     EXPECT_NEAR(xy[50][0], o[20].x1, 1e-9);
     EXPECT_NEAR(xy[50][1], 0, 1e-9);
+}
+
+// The page's family: its figures, its CSV (which reads back as the same doubles), the orbit through a typed
+// x0, and its path in canvas pixels through the start and the other crossing.
+TEST(OrbitPage, FiguresTextAndPath) {
+    startwith(0.012);
+    EXPECT_EQ(pgfamily(4, 5), 0);
+    EXPECT_EQ(pgfamilywhy(), orbinput);
+    EXPECT_EQ(pgfamily(1, maxorbits + 1), 0);
+    EXPECT_TRUE(std::isnan(pgorbit(0, 0)));
+    EXPECT_STREQ(pgorbitcsv(0), "");
+    ASSERT_EQ(pgfamily(1, 12), 12);
+    EXPECT_EQ(pgfamilywhy(), orbnone);
+    for (int i : {0, 11}) {
+        const char *text = pgorbitcsv(i);
+        const char *head = "point,f,x0,vy0,period,jacobi,stability\nL1,";
+        ASSERT_EQ(std::strncmp(text, head, std::strlen(head)), 0) << text;
+        const char *p = text + std::strlen(head);
+        char *end = nullptr;
+        EXPECT_EQ(std::strtod(p, &end), 0.012);
+        for (int c : {0, 1, 2, 3, 4}) {
+            EXPECT_EQ(*end, ',');
+            EXPECT_EQ(std::strtod(end + 1, &end), pgorbit(i, c)) << i << " " << c;
+        }
+        EXPECT_STREQ(end, "\n");
+    }
+    EXPECT_TRUE(std::isnan(pgorbit(12, 0)));
+    EXPECT_TRUE(std::isnan(pgorbit(0, 6)));
+    EXPECT_EQ(pgorbitpath(0, 1), 0);
+    EXPECT_EQ(pgorbitpath(0, maxpath + 1), 0);
+    ASSERT_EQ(pgorbitpath(11, 201), 201);
+    // pixels: x = 0 at column 500, y = 0 at row 300, 180 to a unit, +y upward
+    EXPECT_NEAR(pgpathx(0), 500 + 180 * pgorbit(11, 0), 1e-9);
+    EXPECT_NEAR(pgpathy(0), 300, 1e-9);
+    EXPECT_NEAR(pgpathx(100), 500 + 180 * pgorbit(11, 5), 1e-6);
+    EXPECT_NEAR(pgpathy(100), 300, 1e-6);
+    EXPECT_LT(pgpathy(50), 300 - 1); // clockwise from the left: up first, which is up the canvas
+    EXPECT_NEAR(pgpathx(200), pgpathx(0), 1e-6);
+    EXPECT_TRUE(std::isnan(pgpathx(201)));
+    // the typed x0 of the sixth orbit is that orbit; one on the wrong side is refused and keeps nothing
+    EXPECT_EQ(pgorbitat(pgorbit(5, 0)), orbnone);
+    for (int c : {1, 2, 3, 4}) EXPECT_NEAR(pgorbit(maxorbits, c), pgorbit(5, c), 1e-10) << c;
+    EXPECT_EQ(pgorbitat(0.9), orbinput);
+    EXPECT_TRUE(std::isnan(pgorbit(maxorbits, 0)));
+}
+
+// The critical constants are -2U at the points found by bisection here; the neck at L1 (and at L2) is shut
+// on the pixel row through the axis for a C just above the point's and open just below; and every pixel
+// of the plot is in a run exactly when U at its centre, written out here, is above -C/2, so the region's
+// edge lies between two neighbouring pixel centres: within a pixel of U = -C/2.
+TEST(OrbitPage, RegionOfAJacobiConstant) {
+    for (double mu : {0.012, 0.1, 0.3}) {
+        startwith(mu);
+        ld cp[3];
+        for (int p = 1; p <= 3; ++p) {
+            cp[p - 1] = -2 * upot(mu, lpoint(mu, p), 0);
+            EXPECT_NEAR(pgcritical(p - 1), static_cast<double>(cp[p - 1]), 1e-6) << mu << " L" << p;
+        }
+        const ld c4 = -2 * upot(mu, 0.5 - mu, std::sqrt(3.0L) / 2);
+        EXPECT_NEAR(pgcritical(3), static_cast<double>(c4), 1e-6);
+        EXPECT_TRUE(std::isnan(pgcritical(4)));
+        // (the program softens U by 1e-8 under its roots: the 1e-6 above)
+        // row 300 spans y from 0 to -1/180; pixel px spans x from (px - 500) / 180
+        const auto column = [](ld x) { return static_cast<int>(std::floor(500 + 180 * x)); };
+        for (int p = 1; p <= 2; ++p) {
+            const int lp = column(lpoint(mu, p));
+            const int from = column(p == 1 ? -mu : 1 - mu) + 3, to = column(p == 1 ? 1 - mu : 1.5) - 3;
+            for (double dc : {1e-3, -1e-3}) {
+                const int n = pgregion(static_cast<double>(cp[p - 1]) + dc);
+                ASSERT_GE(n, 0);
+                bool shut = false, any = false;
+                for (int k = 0; k < n; ++k) {
+                    if (pgrun(k, 0) != 300) continue;
+                    shut = shut || (pgrun(k, 1) <= lp && pgrun(k, 2) >= lp);
+                    any = any || (pgrun(k, 2) >= from && pgrun(k, 1) <= to);
+                }
+                EXPECT_EQ(shut, dc > 0) << "f " << mu << " L" << p << " dC " << dc;
+                EXPECT_TRUE(dc > 0 || !any) << "f " << mu << " L" << p << ": the neck is not open";
+            }
+        }
+        // the region's ring around the masses, then with the necks at L1 and L2 open, then at L3 too
+        for (double c : {3.5, static_cast<double>(cp[1]) - 0.01, static_cast<double>((cp[2] + c4) / 2)}) {
+            const int n = pgregion(c);
+            ASSERT_GT(n, 0) << "f " << mu << " C " << c;
+            static bool in[600][800];
+            std::memset(in, 0, sizeof in);
+            for (int k = 0; k < n; ++k)
+                for (int px = pgrun(k, 1); px <= pgrun(k, 2); ++px) in[pgrun(k, 0)][px] = true;
+            long wrong = 0, inside = 0;
+            for (int py = 0; py < 600; ++py)
+                for (int px = 0; px < 800; ++px) {
+                    // inside the frame lines, which stand at x, y = -1.5 and 1.5: columns 230 and 770, rows
+                    // 30 and 570
+                    if (px <= 230 || px >= 770 || py <= 30 || py >= 570) {
+                        wrong += in[py][px];
+                        continue;
+                    }
+                    const ld d = upot(mu, (px + 0.5L - 500) / 180, (300 - py - 0.5L) / 180) + c / 2;
+                    inside += in[py][px];
+                    if (std::fabs(d) > 1e-6) wrong += in[py][px] != (d > 0);
+                }
+            EXPECT_EQ(wrong, 0) << "f " << mu << " C " << c;
+            EXPECT_GT(inside, 1000) << "f " << mu << " C " << c;
+        }
+        EXPECT_EQ(pgrun(-1, 0), -1);
+        EXPECT_EQ(pgrun(0, 3), -1);
+    }
 }
