@@ -46,8 +46,9 @@ int pgorbitat(double x0) {
 double pgorbit(int i, int c) {
     if (!isorbit(i)) return NAN;
     const orbit &o = fam[i];
-    const double fig[] = {o.x0, o.vy0, o.t, o.c, o.nu, o.x1};
-    return c >= 0 && c < 6 ? fig[c] : NAN;
+    const double lmax = o.nu + std::sqrt(o.nu * o.nu - 1); // the larger root of l + 1/l = 2 nu
+    const double fig[] = {o.x0, o.vy0, o.t, o.c, o.nu, o.x1, o.t / std::log(lmax)};
+    return c >= 0 && c < 7 ? fig[c] : NAN;
 }
 
 const char *pgorbitcsv(int i) {

@@ -91,7 +91,8 @@ int pgfamilywhy();
 // there, else why not (as pgfamilywhy).
 int pgorbitat(double x0);
 // Figure c of orbit i (0 x0, 1 vy0, 2 period, 3 Jacobi constant, 4 stability index, 5 the other crossing of
-// the x axis); NaN for an orbit or figure that is not there.
+// the x axis, 6 the time in which a small deviation grows e-fold, T / ln lmax, infinite for a stable orbit);
+// NaN for an orbit or figure that is not there.
 double pgorbit(int i, int c);
 // Orbit i as the orbits command prints it: its CSV header and row, each with a newline; empty for an
 // orbit that is not there. Valid until the next call.

@@ -335,7 +335,12 @@ TEST(OrbitPage, FiguresTextAndPath) {
         EXPECT_STREQ(end, "\n");
     }
     EXPECT_TRUE(std::isnan(pgorbit(12, 0)));
-    EXPECT_TRUE(std::isnan(pgorbit(0, 6)));
+    EXPECT_TRUE(std::isnan(pgorbit(0, 7)));
+    // e-fold growth: lmax^(t / T) = e, with lmax from the index by l + 1/l = 2 nu solved here another way
+    for (int i : {0, 11}) {
+        const double nu = pgorbit(i, 4), l = 1 / (nu - std::sqrt((nu - 1) * (nu + 1)));
+        EXPECT_NEAR(std::pow(l, pgorbit(i, 6) / pgorbit(i, 2)), std::exp(1.0), 1e-9) << i;
+    }
     EXPECT_EQ(pgorbitpath(0, 1), 0);
     EXPECT_EQ(pgorbitpath(0, maxpath + 1), 0);
     ASSERT_EQ(pgorbitpath(11, 201), 201);
