@@ -84,10 +84,10 @@ int pgregion(double c) {
     chg(xmax, -ymax, x1, y1);
     const double u0 = -c / 2;
     for (int py = y0 + 1; py < y1; ++py) {
-        const double y = pgworldy(py + 0.5);
+        const double y = worldy(py + 0.5);
         int start = -1; // first pixel of the run being found, or -1
         for (int px = x0 + 1; px <= x1; ++px) {
-            const bool out = px < x1 && pot(pgworldx(px + 0.5), y) > u0;
+            const bool out = px < x1 && pot(worldx(px + 0.5), y) > u0;
             if (out && start < 0) start = px;
             if (out || start < 0) continue;
             if (nruns == maxruns) return nruns = 0, -1;

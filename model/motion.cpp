@@ -6,12 +6,17 @@
 #include <cmath>
 
 // Squares, not roots: this runs after every step.
-int pathend(double mu, double x, double y) {
-    const double dx1 = x + mu, dx2 = x - 1 + mu, y2 = y * y;
+int atmass(double frac, double x, double y) {
+    const double dx1 = x + frac, dx2 = x - 1 + frac, y2 = y * y;
     if (dx1 * dx1 + y2 < rclose * rclose) return endm1;
     if (dx2 * dx2 + y2 < rclose * rclose) return endm2;
-    if (!(x * x + y2 < rfar * rfar)) return endfar;
     return endnone;
+}
+
+int pathend(double mu, double x, double y) {
+    const int m = atmass(mu, x, y);
+    if (m != endnone) return m;
+    return x * x + y * y < rfar * rfar ? endnone : endfar; // NaN too
 }
 
 void release(body &b, double frac, double x, double y, double vx, double vy) {
@@ -38,10 +43,11 @@ void advance(body &b, double t1) {
     b.end = end;
 }
 
-double jacobi(const body &b) {
-    const double r1 = std::hypot(b.x + b.f, b.y), r2 = std::hypot(b.x - 1 + b.f, b.y);
-    const double u = -(1 - b.f) / r1 - b.f / r2 - (b.x * b.x + b.y * b.y) / 2;
-    return -2 * u - (b.vx * b.vx + b.vy * b.vy);
+double exactpot(double frac, double x, double y) {
+    const double r1 = std::hypot(x + frac, y), r2 = std::hypot(x - 1 + frac, y);
+    return -(1 - frac) / r1 - frac / r2 - (x * x + y * y) / 2;
 }
+
+double jacobi(const body &b) { return -2 * exactpot(b.f, b.x, b.y) - (b.vx * b.vx + b.vy * b.vy); }
 
 double drift(const body &b) { return jacobi(b) - b.c0; }

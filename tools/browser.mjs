@@ -91,6 +91,14 @@ export function compare(got, want, w = width, h = height) {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Puts the page's timers (and its animation frames) on a clock of the test's, stopped: from here they fire only
+// as the test runs the clock on (page.clock.runFor), so no wait is too short on a busy machine.
+export async function stopClock(page) {
+  const now = Date.now();
+  await page.clock.install({ time: now });
+  await page.clock.pauseAt(now + 60000);
+}
+
 // Runs in every page and frame before its scripts: counts the frames drawn on the canvas over every program the
 // page starts, and the programs started, and notes how many frames had been drawn when the latest key reached
 // the page (or a mark was set), so a test can wait for the first frame drawn after its keys and read back the

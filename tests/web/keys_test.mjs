@@ -5,7 +5,7 @@
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { closePages, frameAfterKeys, openPage, site, sleep } from '../../tools/browser.mjs';
+import { closePages, frameAfterKeys, openPage, site, stopClock } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
 after(closePages);
@@ -112,14 +112,23 @@ describe('keys in the browser', () => {
     const button = page.getByRole('button', { name: 'Larger M2', exact: true });
     await button.scrollIntoViewIfNeeded();
     const box = await button.boundingBox();
+    // the keys the button sends, counted where the program hears them
+    await page.evaluate(() => {
+      window.sent = 0;
+      document.getElementById('tidalscope').addEventListener('keydown', () => window.sent++);
+    });
+    // the page's timers on a clock of the test's: held 1200 ms exactly, however busy the machine
+    await stopClock(page);
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.down();
-    await sleep(1200); // held past the repeat delay
+    await page.clock.runFor(1200);
     await page.mouse.up();
-    const held = (await settings(page)).f;
-    assert.ok(Number(held) >= 0.103, `f = ${held} after holding the button`);
-    await sleep(300); // many repeat ticks: none may come after the release
-    assert.equal((await settings(page)).f, held);
+    // as a keyboard repeats: one step at once, then one each 33 ms once 500 ms have passed
+    const steps = 1 + Math.floor((1200 - 500) / 33);
+    assert.equal(await page.evaluate(() => window.sent), steps, 'keys sent while held');
+    assert.equal((await settings(page)).f, (0.1 + steps * 0.001).toFixed(3), 'f after holding the button');
+    await page.clock.runFor(1000); // many repeat ticks: none may come after the release
+    assert.equal(await page.evaluate(() => window.sent), steps, 'keys sent after the release');
     await page.context().close();
   });
 

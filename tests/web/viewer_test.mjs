@@ -2,7 +2,7 @@
 // desktop window's picture of that state (the reference pictures) to the pixel, the console shows the key
 // help and nothing else, and quitting ends the program and offers a fresh start. Each comparison waits for the
 // first frame drawn after the keys sent, checks the state it shows, and compares the picture once.
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -116,6 +116,9 @@ before(async () => {
 
 after(closePages);
 
+// Each case answers for what the page complained of while it ran (the start of the page: the first case).
+afterEach(() => assert.deepEqual(complaints.splice(0), [], 'what the page complained of'));
+
 describe('the web edition', () => {
   it('starts with the start picture, the help on the console and the page, and the focus', async () => {
     await expectPicture('start');
@@ -203,6 +206,5 @@ describe('the web edition', () => {
 
   it('says nothing else on the console', async () => {
     assert.deepEqual(logs, [...help, ...help, ...help, ...help]);
-    assert.deepEqual(complaints, []);
   });
 });
