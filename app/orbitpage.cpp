@@ -68,8 +68,7 @@ int pgorbitpath(int i, int n) {
     npath = 0;
     if (!isorbit(i) || n < 2 || n > maxpath) return 0;
     npath = orbpath(famf, fam[i], path, n);
-    for (int k = 0; k < npath; ++k)
-        path[k][0] = path[k][0] * scale + ixc, path[k][1] = iyc - path[k][1] * scale;
+    for (int k = 0; k < npath; ++k) path[k][0] = pixcol(path[k][0]), path[k][1] = pixrow(path[k][1]);
     return npath;
 }
 
