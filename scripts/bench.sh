@@ -23,7 +23,5 @@ bash "$top/scripts/web.sh" build >/dev/null
 node "$top/bench/web_frames.mjs"
 echo "== web_body"
 node "$top/bench/web_body.mjs"
-echo "== web_orbits"
-node "$top/bench/web_orbits.mjs"
 echo "== wasm_instructions"
 bash "$top/bench/wasm_instructions.sh"
