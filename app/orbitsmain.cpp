@@ -71,6 +71,8 @@ static const char *take(const char *opt, const char *val, request &r) {
 static int answer(const request &r) {
     const double step = std::isnan(r.step) ? orbstep(r.frac, r.p) : r.step;
     int n = 0, why = orbnone;
+    if (!std::isnan(r.x0) && std::fabs(r.x0 - orbpoint(r.frac, r.p)) / step > orbmaxsteps)
+        return refuse("--step is too fine for that x0: more than a million steps from the point");
     if (!std::isnan(r.x0)) {
         why = orbitat(r.frac, r.p, r.x0, step, fam[0]);
         n = why == orbnone ? 1 : 0;

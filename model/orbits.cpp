@@ -13,10 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
-static const double halfmax = 30;     // a half period longer than this never came back to the axis
-static const int maxiter = 25;        // Newton steps of one correction
-static const double vytol = 1e-12;    // the last Newton step, relative to vy0, that ends a correction
-static const long maxsteps = 1000000; // steps of one continuation to an x0 (orbitat)
+static const double halfmax = 30;  // a half period longer than this never came back to the axis
+static const int maxiter = 25;     // Newton steps of one correction
+static const double vytol = 1e-12; // the last Newton step, relative to vy0, that ends a correction
 
 // What a family's continuation carries from one orbit to the next: filled by famstart.
 struct fam {
@@ -208,7 +207,7 @@ int orbitat(double frac, int p, double x0, double dx, orbit &o) {
     const double a = (fm.xl - x0) * fm.side;
     const double mass = p == 2 ? 1 - frac : -frac; // the one on x0's side
     // NaN too; and not past that mass, where the family could never reach
-    if (!(a > 0) || !((x0 - mass) * fm.side > rclose) || a / dx > maxsteps) return orbinput;
+    if (!(a > 0) || !((x0 - mass) * fm.side > rclose) || a / dx > orbmaxsteps) return orbinput;
     const long steps = static_cast<long>(std::ceil(a / dx));
     orbit prev[2];
     for (long i = 1; i <= steps; ++i) {

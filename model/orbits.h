@@ -11,10 +11,11 @@ enum {
     orbm1 = 2,    // the orbit came within rclose (model/motion.h) of M1
     orbm2 = 3,    // or of M2
     orbinput = 4, // f outside 0.001-0.5, a point other than 1-3, a step not above 0, an x0 on the wrong side
-                  // of the point or past the mass on its side
+                  // of the point or past the mass on its side, or one more than orbmaxsteps steps away
 };
 
 constexpr double orbfmin = 0.001, orbfmax = 0.5; // the mass fractions the families are made for
+constexpr long orbmaxsteps = 1000000; // amplitude steps of one continuation to an x0 (orbitat): more refused
 
 struct orbit {
     double x0;  // where it crosses the x axis on the far side from the masses' centre line: x0 < xL for

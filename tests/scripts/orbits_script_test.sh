@@ -66,6 +66,7 @@ refused --f 0.1 --point L1 --count 2.5
 refused --f 0.1 --point L1 --count 5001
 refused --f 0.1 --point L1 --x0 abc
 refused --f 0.1 --point L1 --x0 0.65 --step 0
+refused --f 0.1 --point L1 --x0 0.65 --step 1e-9 # ten million steps
 refused --f 0.1 --point L1 --count
 refused --f 0.1 --point L1 --count 2 --colour red
 refused --f $em --point L1 --x0 0.9    # inside L1, between it and the Moon
