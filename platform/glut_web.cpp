@@ -38,7 +38,7 @@ static long posted; // redisplay requests so far: a key the program acted on ask
 
 static EM_BOOL drawframe(double, void *) {
     frame = 0;
-    displayfn();
+    window_display();
     tell_frame(++frames);
     return EM_FALSE;
 }
@@ -100,11 +100,11 @@ static EM_BOOL keydown(int, const EmscriptenKeyboardEvent *e, void *) {
     const namedkey *k = lookup(e->key);
     int code = 0;
     if (k && k->isspecial)
-        specialfn(k->code, 0, 0);
+        window_special(k->code, 0, 0);
     else if (k)
-        keyfn(static_cast<unsigned char>(k->code), 0, 0);
+        window_key(static_cast<unsigned char>(k->code), 0, 0);
     else if (character(e->key, code))
-        keyfn(static_cast<unsigned char>(code), 0, 0);
+        window_key(static_cast<unsigned char>(code), 0, 0);
     return posted != before;
 }
 
@@ -120,7 +120,7 @@ void glutInit(int *, char **) {}
 // The window is shaped before its first frame; then main's stack is given up and the program lives on in the
 // page's events until exit().
 void glutMainLoop() {
-    reshapefn(winw, winh);
+    window_reshape(window_w, window_h);
     emscripten_set_keydown_callback(target, nullptr, EM_FALSE, keydown);
     std::atexit(cancelframe);
     glutPostRedisplay();
@@ -128,4 +128,4 @@ void glutMainLoop() {
 }
 
 // Draws a frame at once, outside the animation frames; the benchmark times it.
-extern "C" EMSCRIPTEN_KEEPALIVE void tidalscope_frame() { displayfn(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void tidalscope_frame() { window_display(); }
