@@ -10,28 +10,29 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+// The canvas, named here only: its keys, its picture and its frame events.
 static const char *const target = "#tidalscope";
 static long frame; // the animation frame asked for, 0 if none
 
 // One copy of the whole canvas onto the page. The page's context and the picture's view of the program's
 // memory are made at the first frame, and again only if the memory were replaced by growing.
-EM_JS(void, put_canvas, (const uint8_t *rgba, int w, int h), {
+EM_JS(void, put_canvas, (const char *where, const uint8_t *rgba, int w, int h), {
     if (!Module.picture || Module.picture.image.data.buffer != HEAPU8.buffer) {
         const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
         Module.picture = {
-            context : document.querySelector('#tidalscope').getContext('2d'),
+            context : document.querySelector(UTF8ToString(where)).getContext('2d'),
             image : new ImageData(pixels, w, h)
         };
     }
     Module.picture.context.putImageData(Module.picture.image, 0, 0);
 });
 
-void canvas_present() { put_canvas(&canvas[0][0][0], canvasw, canvash); }
+void canvas_present() { put_canvas(target, &canvas[0][0][0], canvasw, canvash); }
 
 // The page hears of every frame on the canvas, so what it shows beside the picture (and a test waiting
 // for keys to be handled) follows the frames, numbered from 1.
-EM_JS(void, tell_frame, (int n),
-      { document.querySelector('#tidalscope').dispatchEvent(new CustomEvent('frame', {detail : n})); });
+EM_JS(void, tell_frame, (const char *where, int n),
+      { document.querySelector(UTF8ToString(where)).dispatchEvent(new CustomEvent('frame', {detail : n})); });
 
 static int frames;
 static long posted; // redisplay requests so far: a key the program acted on asked for one
@@ -39,7 +40,7 @@ static long posted; // redisplay requests so far: a key the program acted on ask
 static EM_BOOL drawframe(double, void *) {
     frame = 0;
     window_display();
-    tell_frame(++frames);
+    tell_frame(target, ++frames);
     return EM_FALSE;
 }
 
