@@ -76,7 +76,7 @@ static const namedkey named[] = {
 
 static const namedkey *lookup(const char *key) {
     for (const auto &k : named)
-        if (!std::strcmp(k.key, key)) return &k;
+        if (std::strcmp(k.key, key) == 0) return &k;
     return nullptr;
 }
 
@@ -96,17 +96,17 @@ static bool character(const char *key, int &code) {
 // a key it ignores (PageDown, Space, the function keys, Left at the smallest f) keeps its browser meaning, so
 // the page still scrolls from the keyboard. A quit key ends the program inside the callback.
 static EM_BOOL keydown(int, const EmscriptenKeyboardEvent *e, void *) {
-    if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    if (e->ctrlKey != 0 || e->altKey != 0 || e->metaKey != 0) return EM_FALSE;
     const long before = posted;
     const namedkey *k = lookup(e->key);
     int code = 0;
-    if (k && k->isspecial)
+    if (k != nullptr && k->isspecial)
         window_special(k->code, 0, 0);
-    else if (k)
+    else if (k != nullptr)
         window_key(static_cast<unsigned char>(k->code), 0, 0);
     else if (character(e->key, code))
         window_key(static_cast<unsigned char>(code), 0, 0);
-    return posted != before;
+    return posted != before ? EM_TRUE : EM_FALSE;
 }
 
 // exit() takes the key listener off the canvas (the runtime's own duty), but a frame asked for before it
