@@ -1,6 +1,7 @@
 // The two-mass model: potential, Lagrangian points and level tables, checked against independent answers.
 #include "model/model.h"
 #include "state/plotstate.h"
+#include "test_potential.h"
 #include "test_state.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -31,11 +32,8 @@ static long double bisect(long double lo, long double hi, long double soft) {
     return (lo + hi) / 2;
 }
 
-static long double potl(long double x, long double y) {
-    const long double r1 = std::sqrt((x - xa) * (x - xa) + y * y + (long double)eps);
-    const long double r2 = std::sqrt((x - xb) * (x - xb) + y * y + (long double)eps);
-    return -(1 - (long double)f) / r1 - (long double)f / r2 - (x * x + y * y) / 2;
-}
+// The potential as the model softens it.
+static long double potl(long double x, long double y) { return upot(f, x, y, eps); }
 
 TEST(Potential, KnownValues) {
     at(0.1);

@@ -5,6 +5,7 @@
 #include "gl_recorder.h"
 #include "model/model.h"
 #include "raster/raster.h"
+#include "test_potential.h"
 #include "test_state.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -310,21 +311,14 @@ TEST(Curve, SameLinesAsTheFrameDrawsForItsLevel) {
     }
 }
 
-// The potential written out again, unsoftened, in long double.
-static long double upot(long double x, long double y) {
-    const long double r1 = std::sqrt((x - xa) * (x - xa) + y * y),
-                      r2 = std::sqrt((x - xb) * (x - xb) + y * y);
-    return -(1 - (long double)f) / r1 - (long double)f / r2 - (x * x + y * y) / 2;
-}
-
 // Whether the level u0 crosses the square of 2 pixels around pixel (px, py) either way: a 9 x 9 grid of
 // points over it has some at or below u0 and some at or above.
 static bool crossesnear(int px, int py, long double u0) {
     bool below = false, above = false;
     for (int i = 0; i <= 8; ++i)
         for (int j = 0; j <= 8; ++j) {
-            const long double u =
-                upot((px + 0.5L - ixc + (i - 4) * 0.5L) / scale, (iyc - py - 0.5L + (j - 4) * 0.5L) / scale);
+            const long double u = upot(f, (px + 0.5L - ixc + (i - 4) * 0.5L) / scale,
+                                       (iyc - py - 0.5L + (j - 4) * 0.5L) / scale);
             below |= u <= u0, above |= u >= u0;
         }
     return below && above;
@@ -338,7 +332,7 @@ TEST(Curve, LiesOnItsLevel) {
     for (const auto &s : starts) {
         startwith(s[0], 1);
         model_update();
-        const long double u0 = upot(s[1], s[2]);
+        const long double u0 = upot(f, s[1], s[2]);
         const int n = curve(static_cast<double>(u0), segs, 20000);
         ASSERT_GT(n, 0);
         ASSERT_LE(n, 20000);
