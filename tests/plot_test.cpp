@@ -119,10 +119,10 @@ TEST(Tracer, NonFiniteCrossingsDrawNothing) {
 
 TEST(Tracer, CellEdgesInTheDefaultView) {
     startstate();
-    const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
+    const double dx = (xmax - xmin) / cellcols, dy = ymax / cellrows;
     level = 1, fl[0] = 0, cl[0] = 15;
-    for (int i = 0; i <= 240; ++i) ff[0][i] = 1, ff[1][i] = 1;
-    ff[1][8] = ff[1][9] = -1, ff[1][240] = -1;
+    for (int i = 0; i < samplecols; ++i) ff[0][i] = 1, ff[1][i] = 1;
+    ff[1][8] = ff[1][9] = -1, ff[1][cellcols] = -1;
     // cell 7's right edge is one unit in the last place left of -1.4, cell 8's left edge is -1.4 itself
     const struct { int cell, minx, maxx; } rows[] = {{7, 246, 247}, {8, 248, 250}, {239, 768, 770}};
     for (auto r : rows) {
@@ -142,15 +142,16 @@ TEST(Tracer, SamplesColoursAndBounds) {
         startwith(0.1, mode);
         model_update();
         setlevel();
-        for (int i = 0; i < ffcols; ++i) ff[121][i] = 42; // beyond the grid: never touched
-        ff[0][241] = 42;
+        for (int i = 0; i < ffcols; ++i) ff[samplerows][i] = 42; // beyond the grid: never touched
+        ff[0][samplecols] = 42;
         rec::reset();
         EXPECT_EQ(drwcont(), 0);
-        const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
-        for (int j : {0, 1, 60, 120})
-            for (int i : {0, 7, 120, 240}) EXPECT_EQ(ff[j][i], pot(i * dx + xmin, j * dy)) << j << ',' << i;
-        EXPECT_EQ(ff[121][0], 42);
-        EXPECT_EQ(ff[0][241], 42);
+        const double dx = (xmax - xmin) / cellcols, dy = ymax / cellrows;
+        for (int j : {0, 1, 60, cellrows})
+            for (int i : {0, 7, 120, cellcols})
+                EXPECT_EQ(ff[j][i], pot(i * dx + xmin, j * dy)) << j << ',' << i;
+        EXPECT_EQ(ff[samplerows][0], 42);
+        EXPECT_EQ(ff[0][samplecols], 42);
         // a colour per cell and level whether or not anything is drawn there
         EXPECT_EQ(rec::only(gl::Color).size(), 28800u * level);
         EXPECT_EQ(rec::only(gl::Begin).size(), rec::only(gl::End).size());
@@ -174,11 +175,11 @@ TEST(Tracer, NoLevelsStillSamples) {
     startstate();
     model_update();
     level = 0;
-    ff[120][240] = 0;
+    ff[cellrows][cellcols] = 0;
     rec::reset();
     EXPECT_EQ(drwcont(), 0);
     EXPECT_EQ(rec::ops(), "");
-    EXPECT_EQ(ff[120][240], pot(1.5, 1.5));
+    EXPECT_EQ(ff[cellrows][cellcols], pot(1.5, 1.5));
 }
 
 static const rec::Rgb green{0, 1, 0}, red{1, 0.2f, 0.2f};
