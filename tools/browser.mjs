@@ -91,23 +91,36 @@ export function compare(got, want, w = width, h = height) {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Runs in the page before its scripts (page.addInitScript): counts the frames the program draws and notes how
-// many had been drawn when the latest key reached the page, so a test can wait for the first frame drawn
-// after its keys and read back the state that frame shows: { f, view, labels, frames }.
+// Puts the page's timers (and its animation frames) on a clock of the test's, stopped: from here they fire only
+// as the test runs the clock on (page.clock.runFor), so no wait is too short on a busy machine.
+export async function stopClock(page) {
+  const now = Date.now();
+  await page.clock.install({ time: now });
+  await page.clock.pauseAt(now + 60000);
+}
+
+// Runs in every page and frame before its scripts: counts the frames drawn on the canvas over every program the
+// page starts, and the programs started, and notes how many frames had been drawn when the latest key reached
+// the page (or a mark was set), so a test can wait for the first frame drawn after its keys and read back the
+// state that frame shows: { f, view, labels, frames }. The frame event does not bubble, so it is caught on its
+// way down; the first frame may come before the document is whole.
 export function watchFrames() {
-  let frames = 0, mark = 0;
+  let frames = 0, mark = 0, started = 0;
   const waiting = [];
   const state = () => {
     const p = window.tidalscope;
-    return { f: p._page_f(), view: p._page_view(), labels: p._page_labels(), frames };
+    return p ? { f: p._page_f(), view: p._page_view(), labels: p._page_labels(), frames } : { frames };
   };
-  addEventListener('frame', () => {
+  addEventListener('frame', (e) => {
+    if (e.target.id !== 'tidalscope') return;
     frames++;
     if (frames > mark) for (const resolve of waiting.splice(0)) resolve(state());
   }, true);
   addEventListener('keydown', () => (mark = frames), true);
+  document.addEventListener('tidalscope:start', () => started++);
   window.tidalscopeFrames = {
     count: () => frames,
+    started: () => started,
     mark: () => (mark = frames),
     after: () => new Promise((resolve) => (frames > mark ? resolve(state()) : waiting.push(resolve))),
   };
@@ -125,4 +138,64 @@ export async function frameAfterKeys(page, ms = 10000) {
   } finally {
     clearTimeout(timer);
   }
+}
+
+// Chromium's advice on a test's own repeated getImageData is no complaint about the page.
+const readback = 'Canvas2D: Multiple readback operations';
+
+let shared = null; // the browser and the site's server that openPage starts at its first call
+
+// The site served and the browser, both started once for a test file; closePages ends them.
+export function site() {
+  shared ??= (async () => {
+    checkSite();
+    const [server, browser] = await Promise.all([serveSite(), launch()]);
+    return { server, browser };
+  })();
+  return shared;
+}
+
+export async function closePages() {
+  if (!shared) return;
+  const { server, browser } = await shared;
+  shared = null;
+  await browser.close();
+  server.close();
+}
+
+// A page in a browser context of its own (no cache or service worker shared with another page), with the frame
+// watcher and the scripts of init in all its frames. It collects what a page should never show into complaints:
+// console output other than log lines (which go to logs), uncaught errors, failed requests and answers of 400
+// or more; several pages may share one list. Unless go is false it opens the served site at hash and
+// waits for the program's first frame. Resolves to { page, context, complaints, logs }.
+export async function openPage({ hash = '', go = true, context: options = {}, init = [], complaints = [],
+  logs = [] } = {}) {
+  const { server, browser } = await site();
+  const context = await browser.newContext(options);
+  for (const script of [watchFrames, ...init]) await context.addInitScript(script);
+  context.on('console', (m) => {
+    if (m.type() === 'log') logs.push(m.text());
+    else if (!m.text().startsWith(readback)) complaints.push(`console ${m.type()}: ${m.text()}`);
+  });
+  context.on('weberror', (e) => complaints.push(`uncaught: ${e.error().message}`));
+  // a request cut short by the test going elsewhere (such as the icon of the page it leaves) is no failure
+  context.on('requestfailed', (r) => {
+    const why = r.failure()?.errorText;
+    if (why !== 'net::ERR_ABORTED') complaints.push(`failed: ${r.url()} ${why}`);
+  });
+  context.on('response', (r) => {
+    if (r.status() >= 400) complaints.push(`${r.status()}: ${r.url()}`);
+  });
+  const page = await context.newPage();
+  if (go) {
+    await page.goto(server.url + hash);
+    await firstFrame(page);
+  }
+  return { page, context, complaints, logs };
+}
+
+// Waits until the program has started in the page or frame and drawn its first frame.
+export async function firstFrame(target, ms = 10000) {
+  const drawn = () => window.tidalscopeFrames.started() >= 1 && window.tidalscopeFrames.count() >= 1;
+  await target.waitForFunction(drawn, null, { timeout: ms });
 }

@@ -1,6 +1,7 @@
 // The state in the address: #f=0.012&view=2&labels=off, kept current as the picture changes (without a
 // history entry per key), and opened when the page is opened with it or the fragment changes. A part left out
-// keeps its start value; a link with any bad part is named in a message and the start state shown instead.
+// keeps its start value; a link with any bad part is named in a message and the start state shown instead. A
+// link is untrusted text: it is read in time linear in its length, up to 2000 characters, and quoted in short.
 'use strict';
 {
   const link = document.getElementById('link');
@@ -25,43 +26,77 @@
     }
   }
 
-  // The parts of a fragment as the program's settings, and the parts that could not be read, in words.
-  function parse(hash) {
-    const want = {}, bad = [];
-    for (const part of hash.replace(/^#/, '').split('&')) {
+  const longest = 2000; // characters of a fragment that are read at all: a longer one is refused whole
+  const named = 3; // bad parts a message names; the rest are counted
+  const quoted = 40; // characters of a part a message quotes at the most
+
+  // A part as a message quotes it: cut short with an ellipsis, never between the two halves of a character.
+  function quote(part) {
+    if (part.length <= quoted) return `"${part}"`;
+    const cut = /[\uD800-\uDBFF]/.test(part[quoted - 2]) ? quoted - 2 : quoted - 1;
+    return `"${part.slice(0, cut)}\u2026"`;
+  }
+
+  // Digits with at most one point among them (0.012, .5, 3.), read a character at a time, so a long text
+  // costs no more than its length.
+  function decimal(text) {
+    let digits = 0, points = 0;
+    for (const c of text) {
+      if (c >= '0' && c <= '9') digits++;
+      else if (c === '.') points++;
+      else return false;
+    }
+    return digits > 0 && points <= 1;
+  }
+
+  // The parts of a fragment as the program's settings (by name: f, view, labels), and the parts that could not
+  // be read, in words.
+  function parse(text) {
+    const want = new Map(), bad = [];
+    for (const part of text.split('&')) {
       if (part === '') continue;
       const eq = part.indexOf('=');
       const name = eq < 0 ? part : part.slice(0, eq), value = eq < 0 ? null : part.slice(eq + 1);
-      if (name in want) bad.push(`"${part}" gives ${name} a second time`);
-      else if (name === 'f' && /^(\d+\.?\d*|\.\d+)$/.test(value)) want.f = [Number(value), part];
-      else if (name === 'f') bad.push(`"${part}" is not a mass fraction such as f=0.012`);
-      else if (name === 'view' && /^\d+$/.test(value)) want.view = [Number(value), part];
-      else if (name === 'view') bad.push(`"${part}" is not view=1 or view=2`);
-      else if (name === 'labels' && (value === 'on' || value === 'off')) want.labels = [value === 'on' ? 1 : 0, part];
-      else if (name === 'labels') bad.push(`"${part}" is not labels=on or labels=off`);
-      else bad.push(`"${part}" is no part of a link here (f, view and labels are)`);
+      if (want.has(name)) bad.push(`${quote(part)} gives ${name} a second time`);
+      else if (name === 'f' && value !== null && decimal(value)) want.set('f', [Number(value), part]);
+      else if (name === 'f') bad.push(`${quote(part)} is not a mass fraction such as f=0.012`);
+      else if (name === 'view' && (value === '1' || value === '2')) want.set('view', [Number(value), part]);
+      else if (name === 'view') bad.push(`${quote(part)} is not view=1 or view=2`);
+      else if (name === 'labels' && (value === 'on' || value === 'off'))
+        want.set('labels', [value === 'on' ? 1 : 0, part]);
+      else if (name === 'labels') bad.push(`${quote(part)} is not labels=on or labels=off`);
+      else bad.push(`${quote(part)} is no part of a link here (f, view and labels are)`);
     }
     return { want, bad };
   }
 
+  // The settings a fragment gives and the parts that could not be read; a fragment too long to read is refused
+  // whole, before any of it is decoded.
+  function read(hash) {
+    const raw = hash.startsWith('#') ? hash.slice(1) : hash;
+    if (raw.length > longest)
+      return { want: new Map(), bad: [`it is ${raw.length} characters long, more than the ${longest} a link may be`] };
+    try {
+      return parse(decodeURIComponent(raw));
+    } catch {
+      return parse(raw); // left as it stands; its parts are named
+    }
+  }
+
   // Every setting from the link or, left out, its start value; the program refuses what lies out of range.
   function open(hash) {
-    let text = hash;
-    try {
-      text = decodeURIComponent(hash);
-    } catch {
-      // left as it stands; its parts are named below
-    }
-    const { want, bad } = parse(text);
+    const { want, bad } = read(hash);
     if (bad.length === 0) {
-      const [f, view, labels] = [want.f?.[0] ?? first[0], want.view?.[0] ?? first[1], want.labels?.[0] ?? first[2]];
-      if (program._page_setf(f) !== 1) bad.push(`"${want.f[1]}" lies outside 0.001 to 0.500`);
-      if (program._page_setview(view) !== 1) bad.push(`"${want.view[1]}" is not view=1 or view=2`);
+      const [f, view, labels] = ['f', 'view', 'labels'].map((name, i) => want.get(name)?.[0] ?? first[i]);
+      if (program._page_setf(f) !== 1) bad.push(`${quote(want.get('f')[1])} lies outside 0.001 to 0.500`);
+      if (program._page_setview(view) !== 1) bad.push(`${quote(want.get('view')[1])} is not view=1 or view=2`);
       program._page_setlabels(labels);
     }
     if (bad.length > 0) {
       program._page_setf(first[0]), program._page_setview(first[1]), program._page_setlabels(first[2]);
-      message.textContent = `The link could not be opened: ${bad.join('; ')}. The start state is shown instead.`;
+      const more = bad.length > named ? `; and ${bad.length - named} more` : '';
+      message.textContent = `The link could not be opened: ${bad.slice(0, named).join('; ')}${more}. ` +
+        'The start state is shown instead.';
     } else if (writable) message.textContent = '';
   }
 

@@ -3,10 +3,10 @@
 // whose name tells the state, and the state is announced politely once, after a run of key presses.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkSite, frameAfterKeys, launch, serveSite, watchFrames } from '../../tools/browser.mjs';
+import { closePages, frameAfterKeys, openPage, stopClock } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
-let server, browser, page;
+let page;
 
 // The x of L1, L2 and L3 for the mass fraction m: where the pulls of the two masses and the centrifugal force
 // balance on the x axis, found by bisection.
@@ -73,28 +73,21 @@ async function announced(text) {
 
 const picture = (state) => page.getByRole('img', { name: `Contour plot of the effective potential, ${state}` });
 
+// Every text the live region has held, in order, watched from before the page's scripts run: the first frame
+// may come before the document is whole.
+function watchAnnouncements() {
+  window.announcements = [];
+  new MutationObserver((changes) => {
+    const live = document.getElementById('announce');
+    if (live && changes.some((m) => live.contains(m.target))) window.announcements.push(live.textContent);
+  }).observe(document, { childList: true, characterData: true, subtree: true });
+}
+
 before(async () => {
-  checkSite();
-  server = await serveSite();
-  browser = await launch();
-  page = await browser.newPage();
-  await page.addInitScript(watchFrames);
-  await page.addInitScript(() => {
-    window.announcements = [];
-    addEventListener('DOMContentLoaded', () => {
-      const live = document.getElementById('announce');
-      new MutationObserver(() => window.announcements.push(live.textContent)).observe(live,
-        { childList: true, characterData: true, subtree: true });
-    });
-  });
-  await page.goto(server.url);
-  await frameAfterKeys(page, deadline);
+  ({ page } = await openPage({ init: [watchAnnouncements] }));
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+after(closePages);
 
 describe('the page for a screen reader', () => {
   it('bisects to the published points for f = 0.1 and 0.001', () => {
@@ -107,6 +100,7 @@ describe('the page for a screen reader', () => {
     assert.equal(await picture('f = 0.100, normal contours, labels shown').count(), 1);
     assert.equal(await page.locator('#announce').getAttribute('aria-live'), 'polite');
     assert.deepEqual(await page.evaluate(() => window.announcements), []);
+    assert.equal(await page.locator('#announce').textContent(), '');
   });
 
   it('holds the panel as text after 88 Left presses (f = 0.012) and in view 2', async () => {
@@ -125,17 +119,21 @@ describe('the page for a screen reader', () => {
     assert.equal(await picture('f = 0.012, Lagrangian points, labels hidden').count(), 1);
   });
 
-  it('announces a run of steps once, when it has settled, not at every frame', async () => {
+  it('announces a run of steps once, when it has settled for half a second, not at every frame', async () => {
     const was = (await page.evaluate(() => window.announcements)).length;
-    const begun = Date.now();
-    // a held key: one step a frame, each drawn before the next
+    // the page's timers on a clock of the test's, so a slow step cannot pass for a settled one
+    await stopClock(page);
+    // a held key: one step a frame, each drawn before the next, 100 ms apart by the page's clock
     for (let n = 0; n < 10; n++) {
       await page.keyboard.press('ArrowRight');
-      await frameAfterKeys(page, deadline);
+      await page.clock.runFor(100);
+      assert.equal((await frameAfterKeys(page, deadline)).f, (13 + n) * 0.001);
     }
-    const took = Date.now() - begun;
-    const said = await announced('f = 0.022, Lagrangian points, labels hidden');
-    assert.deepEqual(said.slice(was), ['f = 0.022, Lagrangian points, labels hidden'],
-      `announcements over 10 steps that took ${took} ms`);
+    // the last frame came at most 100 ms ago: 300 more make less than half a second
+    await page.clock.runFor(300);
+    assert.deepEqual((await page.evaluate(() => window.announcements)).slice(was), [], 'before it had settled');
+    await page.clock.runFor(300);
+    assert.deepEqual((await page.evaluate(() => window.announcements)).slice(was),
+      ['f = 0.022, Lagrangian points, labels hidden']);
   });
 });

@@ -2,11 +2,11 @@
 // appear on the layer while the picture beneath stays the reference picture to the pixel; its C stays as
 // released; a drag shows its arrow and gives the velocity it stands for; a key after a click reaches the
 // program and removes the bodies, and so does Start again.
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkSite, compare, launch, readCanvas, serveSite } from '../../tools/browser.mjs';
+import { closePages, compare, frameAfterKeys, openPage, readCanvas } from '../../tools/browser.mjs';
 import { readPng } from '../../tools/png.mjs';
 
 const referenceDir =
@@ -23,16 +23,7 @@ function jacobi(f, px, py, dx = 0, dy = 0) {
   return -2 * u - (dx * dx + dy * dy) / (180 * 180);
 }
 
-let server, browser, page;
-const complaints = [];
-
-// The frames drawn and the programs started, counted as the page hears of them.
-function watch() {
-  window.drawn = 0;
-  window.started = 0;
-  document.addEventListener('frame', (e) => (window.drawn = e.detail), true);
-  document.addEventListener('tidalscope:start', () => window.started++);
-}
+let page, complaints;
 
 async function waitFor(fn, arg) {
   await page.waitForFunction(fn, arg, { timeout: deadline });
@@ -73,34 +64,27 @@ async function expectBodies(n) {
   assert.equal(await program('bodies'), n, `bodies (the page says "${why}")`);
 }
 
+// Start again, and the first frame of the program it starts.
 async function restarted() {
-  const before = await page.evaluate(() => window.started);
+  const before = await page.evaluate(() => window.tidalscopeFrames.started());
+  await page.evaluate(() => window.tidalscopeFrames.mark());
   await page.locator('#restart').click();
-  await waitFor((n) => window.started > n && window.drawn > 0, before);
+  await frameAfterKeys(page, deadline);
+  assert.equal(await page.evaluate(() => window.tidalscopeFrames.started()), before + 1, 'programs started');
 }
 
 before(async () => {
-  checkSite();
-  server = await serveSite();
-  browser = await launch();
-  page = await browser.newPage();
-  await page.addInitScript(watch);
-  page.on('console', (m) => {
-    if (m.type() !== 'log' && !m.text().startsWith('Canvas2D: Multiple readback operations'))
-      complaints.push(m.text());
-  });
-  page.on('pageerror', (e) => complaints.push(e.message));
-  await page.goto(server.url);
-  await waitFor(() => window.started === 1 && window.drawn > 0);
+  ({ page, complaints } = await openPage());
+  assert.equal(await page.evaluate(() => window.tidalscopeFrames.started()), 1, 'programs started');
   const box = await page.locator('#tidalscope').boundingBox();
   for (const id of ['#body-layer', '#body-marks'])
     assert.deepEqual(await page.locator(id).boundingBox(), box, `${id} covers the picture`);
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+after(closePages);
+
+// Each case answers for what the page complained of while it ran (the start of the page: the first case).
+afterEach(() => assert.deepEqual(complaints.splice(0), [], 'what the page complained of'));
 
 describe('a body over the picture', () => {
   it('moves along its path on the layer, the picture beneath untouched, its C as released', async () => {
@@ -185,9 +169,8 @@ describe('a body over the picture', () => {
   it('hands Right after a click on the picture to the program, which removes the body', async () => {
     await click(650, 450);
     await expectBodies(1);
-    const frame = await page.evaluate(() => window.drawn);
     await page.keyboard.press('ArrowRight');
-    await waitFor((n) => window.drawn > n, frame);
+    await frameAfterKeys(page, deadline);
     assert.equal(await program('f'), 0.101);
     await expectBodies(0);
     assert.equal((await layer()).count, 0);
@@ -197,24 +180,21 @@ describe('a body over the picture', () => {
 
   it('keeps the body when the labels change, removes it with a new view', async () => {
     await click(650, 450);
-    let frame = await page.evaluate(() => window.drawn);
     await page.keyboard.press('l');
-    await waitFor((n) => window.drawn > n, frame);
+    await frameAfterKeys(page, deadline);
     await expectBodies(1);
-    frame = await page.evaluate(() => window.drawn);
     await page.keyboard.press('2');
-    await waitFor((n) => window.drawn > n, frame);
+    await frameAfterKeys(page, deadline);
     assert.equal(await program('view'), 2);
     await expectBodies(0);
     assert.equal((await layer()).count, 0);
   });
 
   it('on a phone, lies over the picture scaled down and releases the body under the finger', async () => {
-    const phone = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true });
+    const { page: phone } = await openPage({ context: { viewport: { width: 390, height: 844 }, hasTouch: true },
+      complaints });
     try {
-      await phone.addInitScript(watch);
-      await phone.goto(server.url);
-      await phone.waitForFunction(() => window.started === 1 && window.drawn > 0, null, { timeout: deadline });
+      assert.equal(await phone.evaluate(() => window.tidalscopeFrames.started()), 1, 'programs started');
       const box = await phone.locator('#tidalscope').boundingBox();
       assert.ok(box.width < 400, `the picture is ${box.width} wide`);
       for (const id of ['#body-layer', '#body-marks'])
@@ -226,11 +206,7 @@ describe('a body over the picture', () => {
       // within a pixel of the screen, C of a release at rest changes by less than 0.02 here
       assert.ok(Math.abs(got[1] - jacobi(0.1, 600, 200)) < 0.02, `C ${got[1]}`);
     } finally {
-      await phone.close();
+      await phone.context().close();
     }
-  });
-
-  it('says nothing on the console', () => {
-    assert.deepEqual(complaints, []);
   });
 });

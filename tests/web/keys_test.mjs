@@ -2,32 +2,17 @@
 // function keys, anything held with Ctrl, Alt or Meta) keeps the browser's meaning; the buttons work from the
 // keyboard and keep its focus, a held arrow button repeats, many keys at once make few frames, and a page in
 // another site's frame takes no focus until it is given one.
-import { after, before, describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { checkSite, frameAfterKeys, launch, serveSite, sleep, watchFrames } from '../../tools/browser.mjs';
+import { closePages, frameAfterKeys, openPage, site, stopClock } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
-let server, browser;
-
-before(async () => {
-  checkSite();
-  server = await serveSite();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+after(closePages);
 
 // A page of the site, shorter than itself so it can scroll, with the program's first frame drawn.
 async function open(viewport = { width: 1000, height: 500 }) {
-  const page = await browser.newPage({ viewport });
-  await page.addInitScript(watchFrames);
-  await page.goto(server.url);
-  await frameAfterKeys(page, deadline);
-  return page;
+  return (await openPage({ context: { viewport } })).page;
 }
 
 // The settings as the program reads them back.
@@ -61,7 +46,7 @@ describe('keys in the browser', () => {
       assert.equal(await page.evaluate(() => window.lastKey), taken, `${key} taken from the browser`);
       assert.deepEqual(await settings(page), want, `the settings after ${key}`);
     }
-    await page.close();
+    await page.context().close();
   });
 
   it('scrolls the page with the scrolling keys while the picture has the focus', async () => {
@@ -87,7 +72,7 @@ describe('keys in the browser', () => {
       assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
     }
     assert.deepEqual(await settings(page), start);
-    await page.close();
+    await page.context().close();
   });
 
   it('keeps the focus on a button pressed with Enter or Space, one step a press', async () => {
@@ -105,7 +90,7 @@ describe('keys in the browser', () => {
       assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), button);
       await page.keyboard.press('Shift+Tab');
     }
-    await page.close();
+    await page.context().close();
   });
 
   it('names the buttons by what they do', async () => {
@@ -119,7 +104,7 @@ describe('keys in the browser', () => {
       await button.click();
       assert.deepEqual(await settings(page), { ...was, ...change }, name);
     }
-    await page.close();
+    await page.context().close();
   });
 
   it('repeats a held arrow button like a held key, and stops on release', async () => {
@@ -127,15 +112,24 @@ describe('keys in the browser', () => {
     const button = page.getByRole('button', { name: 'Larger M2', exact: true });
     await button.scrollIntoViewIfNeeded();
     const box = await button.boundingBox();
+    // the keys the button sends, counted where the program hears them
+    await page.evaluate(() => {
+      window.sent = 0;
+      document.getElementById('tidalscope').addEventListener('keydown', () => window.sent++);
+    });
+    // the page's timers on a clock of the test's: held 1200 ms exactly, however busy the machine
+    await stopClock(page);
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.down();
-    await sleep(1200); // held past the repeat delay
+    await page.clock.runFor(1200);
     await page.mouse.up();
-    const held = (await settings(page)).f;
-    assert.ok(Number(held) >= 0.103, `f = ${held} after holding the button`);
-    await sleep(300); // many repeat ticks: none may come after the release
-    assert.equal((await settings(page)).f, held);
-    await page.close();
+    // as a keyboard repeats: one step at once, then one each 33 ms once 500 ms have passed
+    const steps = 1 + Math.floor((1200 - 500) / 33);
+    assert.equal(await page.evaluate(() => window.sent), steps, 'keys sent while held');
+    assert.equal((await settings(page)).f, (0.1 + steps * 0.001).toFixed(3), 'f after holding the button');
+    await page.clock.runFor(1000); // many repeat ticks: none may come after the release
+    assert.equal(await page.evaluate(() => window.sent), steps, 'keys sent after the release');
+    await page.context().close();
   });
 
   it('draws fewer frames than keys when 50 Right presses come at once, ending on f = 0.150', async () => {
@@ -147,19 +141,19 @@ describe('keys in the browser', () => {
     assert.equal(shown.f, 150 * 0.001);
     assert.ok(shown.frames - before < 50, `${shown.frames - before} frames for 50 keys`);
     assert.equal((await settings(page)).f, '0.150');
-    await page.close();
+    await page.context().close();
   });
 
   it('takes the focus at load as the top-level page, without scrolling to the picture', async () => {
     const page = await open({ width: 1000, height: 200 });
     assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
     assert.equal(await page.evaluate(() => scrollY), 0);
-    await page.close();
+    await page.context().close();
   });
 
   it('takes no focus and no scroll from the host page when it is a guest in a frame', async () => {
-    const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
-    await page.addInitScript(watchFrames);
+    const { page } = await openPage({ go: false, context: { viewport: { width: 1000, height: 700 } } });
+    const { server } = await site();
     // the host page, from a server of its own under another name: another origin than the site's
     const host = createServer((req, res) => {
       res.writeHead(200, { 'content-type': 'text/html' }).end(`<!DOCTYPE html><button id="before">before</button>
@@ -185,7 +179,7 @@ describe('keys in the browser', () => {
     assert.equal(await frame.evaluate(() => document.activeElement.id), 'tidalscope');
     await page.keyboard.press('ArrowRight');
     assert.equal(await f(), '0.102');
-    await page.close();
+    await page.context().close();
     host.close();
   });
 });

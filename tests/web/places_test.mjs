@@ -1,14 +1,16 @@
 // The web edition where a course puts it: on a phone, a tablet and a laptop screen, from a file on disk,
 // under a subfolder, in a sandboxed frame from the README's snippet, offline, under a strict
 // Content-Security-Policy, and where it cannot start (it must say why, in view, with the buttons off).
-import { after, before, describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { checkSite, compare, height, launch, readCanvas, serveSite, siteDir, width } from '../../tools/browser.mjs';
+import {
+  closePages, compare, firstFrame, height, openPage, readCanvas, serveSite, siteDir, width,
+} from '../../tools/browser.mjs';
 import { decodePng, readPng } from '../../tools/png.mjs';
 
 const top = fileURLToPath(new URL('../..', import.meta.url));
@@ -18,44 +20,22 @@ const policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-
   "connect-src 'self'";
 const deadline = 10000; // ms
 
-let browser;
-before(async () => {
-  checkSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
+after(closePages);
 
-// In every page and frame: the number of the last frame drawn, and the policy violations, which the test
-// reads back (a violation need not reach the console).
-function watchPage() {
-  window.framesDrawn = 0;
-  addEventListener('frame', (e) => (window.framesDrawn = e.detail), true);
+// The policy violations in every page and frame, which the test reads back (a violation need not reach the
+// console).
+function watchPolicy() {
   window.violations = [];
   document.addEventListener('securitypolicyviolation', (e) =>
     window.violations.push(`${e.violatedDirective} refused ${e.blockedURI}`));
 }
 
 // A fresh browser context (no cache, no service worker) that collects everything a page should never show.
-async function open(options = {}) {
-  const context = await browser.newContext(options);
-  await context.addInitScript(watchPage);
-  const complaints = [];
-  context.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warning') complaints.push(`console: ${m.text()}`);
-  });
-  context.on('weberror', (e) => complaints.push(`uncaught: ${e.error().message}`));
-  context.on('requestfailed', (r) => complaints.push(`failed: ${r.url()} ${r.failure()?.errorText}`));
-  context.on('response', (r) => {
-    if (r.status() >= 400) complaints.push(`${r.status()}: ${r.url()}`);
-  });
-  return { context, page: await context.newPage(), complaints };
-}
+const open = (options = {}) => openPage({ go: false, context: options, init: [watchPolicy] });
 
 // Waits for the program's first frame in the page or frame, then compares the canvas once.
 async function expectStart(target) {
-  await target.waitForFunction(() => window.framesDrawn >= 1, null, { timeout: deadline });
+  await firstFrame(target, deadline);
   const { count, box } = compare(await readCanvas(target), start);
   assert.equal(count, 0, `${count} pixels differ from the start picture (${box})`);
 }

@@ -2,14 +2,14 @@
 // closed form at L4 and a plain evaluation of U elsewhere, the typed mass fraction and the real systems
 // against the canvas of the arrow keys, links to a state, the saved PNG against the canvas and the
 // display-free program's picture, and the legend against the level table and the level spacing.
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkSite, compare, launch, readCanvas, serveSite } from '../../tools/browser.mjs';
+import { closePages, compare, firstFrame, openPage, readCanvas, site, stopClock } from '../../tools/browser.mjs';
 import { decodePng, readPng } from '../../tools/png.mjs';
 
 const top = fileURLToPath(new URL('../..', import.meta.url));
@@ -19,43 +19,29 @@ const deadline = 10000; // ms; a frame takes a few, but a busy machine may be sl
 const start = '#f=0.100&view=1&labels=on';
 const sqrt3 = Math.sqrt(3);
 
-let server, browser, page;
+let server, page;
 const complaints = [];
 const scratch = mkdtempSync(join(tmpdir(), 'tidalscope-read-'));
 
-// Counts the frames drawn since the page was loaded, over every program the page starts. The frame event
-// does not bubble, so it is caught on its way down; the first frame may come before the document is whole.
-function countFrames() {
-  window.framesDrawn = 0;
-  addEventListener('frame', (e) => e.target.id === 'tidalscope' && window.framesDrawn++, true);
-}
-
 async function newPage(options = {}) {
-  const context = await browser.newContext(options);
-  const p = await context.newPage();
-  await p.addInitScript(countFrames);
-  p.on('console', (m) => {
-    if (m.type() !== 'log' && !m.text().startsWith('Canvas2D: Multiple readback operations'))
-      complaints.push(m.text());
-  });
-  p.on('pageerror', (e) => complaints.push(e.message));
-  return p;
+  return (await openPage({ go: false, context: options, complaints })).page;
 }
 
 // Opens the page afresh at the fragment and waits for its first frame.
 async function open(hash = '', p = page) {
   await p.goto('about:blank');
   await p.goto(server.url + hash);
-  await p.waitForFunction(() => window.framesDrawn >= 1, null, { timeout: deadline });
+  await firstFrame(p, deadline);
 }
 
-const frames = (p = page) => p.evaluate(() => window.framesDrawn);
+// The frames drawn since the page was loaded, over every program the page starts.
+const frames = (p = page) => p.evaluate(() => window.tidalscopeFrames.count());
 
 // Runs the action and waits for the one frame it asks for.
 async function framed(action, p = page) {
   const n = await frames(p);
   await action();
-  await p.waitForFunction((was) => window.framesDrawn > was, n, { timeout: deadline });
+  await p.waitForFunction((was) => window.tidalscopeFrames.count() > was, n, { timeout: deadline });
 }
 
 // The settings as the program reads them back.
@@ -157,18 +143,18 @@ async function typeF(text) {
 }
 
 before(async () => {
-  checkSite();
   if (!existsSync(pngProgram)) throw new Error(`${pngProgram} is missing: build the program first (bash scripts/build.sh)`);
-  server = await serveSite();
-  browser = await launch();
+  ({ server } = await site());
   page = await newPage();
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await closePages();
   rmSync(scratch, { recursive: true, force: true });
 });
+
+// Each case answers for what the page complained of while it ran (the start of the page: the first case).
+afterEach(() => assert.deepEqual(complaints.splice(0), [], 'what the page complained of'));
 
 describe('the potential under the pointer', () => {
   it('at L4 equals -3/2 + f(1 - f)/2 and C its double, in both views', async () => {
@@ -271,10 +257,16 @@ describe('the potential under the pointer', () => {
       const [x, y] = await pointAt(px, py, p);
       await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
     };
+    // the page's timers on a clock of the test's: the hold is timed exactly, and no wait is too short
+    await stopClock(p);
     await touch('touchStart', 400, 200); // a tap: down and up at once
     await touch('touchEnd');
-    await touch('touchStart', 600, 200); // then a press held until the reading shows
-    await p.waitForFunction(() => !document.getElementById('readout').hidden, null, { timeout: deadline });
+    await p.clock.runFor(1000);
+    assert.equal(await readout(p), null, 'a second after a tap');
+    await touch('touchStart', 600, 200); // then a press held until the reading shows, at half a second
+    await p.clock.runFor(499);
+    assert.equal(await readout(p), null, 'held for 499 ms');
+    await p.clock.runFor(1);
     await touch('touchEnd');
     const r = await readout(p);
     assert.deepEqual([r.x.text, r.y.text, r.u.text], ['0.556', '0.556', potential(0.1, 100 / 180, 100 / 180).toFixed(4)]);
@@ -293,17 +285,19 @@ describe('the potential under the pointer', () => {
 });
 
 describe('the typed mass fraction and the real systems', () => {
-  it('takes 0.012 on Enter, as 88 Left presses reach it, and not on each keystroke', async () => {
+  it('takes 0.012 on Enter, as 88 Left presses reach it, not on each keystroke, a comma for the point', async () => {
     const keys = await byKeys('ArrowLeft*88', '0.012');
-    await open();
-    await page.locator('#f-field').fill('0.012');
-    assert.equal((await state()).text, '0.100', 'taken before Enter');
-    await framed(() => page.locator('#f-field').press('Enter'));
-    const s = await state();
-    assert.equal(s.f, keys.f);
-    samePicture(await readCanvas(page), keys.canvas, 'typed 0.012');
-    assert.equal(await page.locator('#f-field').inputValue(), '0.012');
-    assert.equal(await page.locator('#f-message').textContent(), '');
+    for (const typed of ['0.012', '0,012', ' 0,012 ', ',012']) {
+      await open();
+      await page.locator('#f-field').fill(typed);
+      assert.equal((await state()).text, '0.100', `"${typed}" taken before Enter`);
+      await framed(() => page.locator('#f-field').press('Enter'));
+      const s = await state();
+      assert.equal(s.f, keys.f, `"${typed}"`);
+      samePicture(await readCanvas(page), keys.canvas, `typed "${typed}"`);
+      assert.equal(await page.locator('#f-field').inputValue(), '0.012', `"${typed}"`);
+      assert.equal(await page.locator('#f-message').textContent(), '', `"${typed}"`);
+    }
   });
 
   it('takes a value when the field loses the focus, and shows f as the keys change it', async () => {
@@ -347,6 +341,22 @@ describe('the typed mass fraction and the real systems', () => {
     await framed(() => typeF('0.3'));
     assert.equal(await page.locator('#f-message').textContent(), '');
     assert.equal(await page.locator('#f-field').getAttribute('aria-invalid'), 'false');
+  });
+
+  it('turns the field, the systems and Save off while the program has ended, and on again with it', async () => {
+    await open();
+    const off = () => page.evaluate(() =>
+      ['#f-field', '#systems button', '#save'].flatMap((s) => [...document.querySelectorAll(s)]).map((e) => e.disabled));
+    const n = (await off()).length;
+    assert.ok(n >= 6, `${n} controls`);
+    assert.deepEqual(await off(), Array(n).fill(false), 'while running');
+    await page.locator('#tidalscope').focus();
+    await page.keyboard.press('q');
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: deadline });
+    assert.deepEqual(await off(), Array(n).fill(true), 'after quitting');
+    await page.locator('#restart').click();
+    await page.waitForFunction(() => window.tidalscopeFrames.started() === 2, null, { timeout: deadline });
+    assert.deepEqual(await off(), Array(n).fill(false), 'started again');
   });
 
   it('gives each real system the canvas of its key path', async () => {
@@ -405,6 +415,41 @@ describe('the link to a state', () => {
     }
   });
 
+  it('reads a link of up to 2000 characters, quoting 40 at most of a part, naming three parts at most', async () => {
+    const refused = (why) => `The link could not be opened: ${why}. The start state is shown instead.`;
+    const nopart = (part) => `"${part}" is no part of a link here (f, view and labels are)`;
+    const notview = (part) => `"${part}" is not view=1 or view=2`;
+    const links = [
+      // the fragment after #, the message (empty where the link is taken), the f it gives
+      ['f=0.012' + '0'.repeat(1993), '', '0.012'],
+      ['f=0.012' + '0'.repeat(1994), refused('it is 2001 characters long, more than the 2000 a link may be')],
+      ['f=' + '1'.repeat(100000) + 'x', refused('it is 100003 characters long, more than the 2000 a link may be')],
+      ['a=b&'.repeat(25000), refused('it is 100000 characters long, more than the 2000 a link may be')],
+      ['a=b&'.repeat(10), refused(`${nopart('a=b')}; ${nopart('a=b')}; ${nopart('a=b')}; and 7 more`)],
+      ['view=2&a&b&c', refused(`${nopart('a')}; ${nopart('b')}; ${nopart('c')}`)],
+      ['f=' + '9'.repeat(100), refused(`"f=${'9'.repeat(37)}\u2026" lies outside 0.001 to 0.500`)],
+      ['zoom=' + 'x'.repeat(35), refused(nopart('zoom=' + 'x'.repeat(35)))],
+      ['zoom=' + 'x'.repeat(36), refused(`"zoom=${'x'.repeat(34)}\u2026"${nopart('').slice(2)}`)],
+      // a character of two halves is kept whole or left out whole
+      ['zoom=x' + '\u{1F600}'.repeat(30), refused(`"zoom=x${'\u{1F600}'.repeat(16)}\u2026"${nopart('').slice(2)}`)],
+      ['view=4294967298', refused(notview('view=4294967298'))], ['view=01', refused(notview('view=01'))],
+      ['view=2.0', refused(notview('view=2.0'))], ['view=%2B2', refused(notview('view=+2'))],
+      ['view=', refused(notview('view='))], ['view=2', '', '0.100'],
+      ['toString=1', refused(nopart('toString=1'))], ['__proto__=1', refused(nopart('__proto__=1'))],
+      ['constructor', refused(nopart('constructor'))], ['f=0.2&hasOwnProperty=1&valueOf=2',
+        refused(`${nopart('hasOwnProperty=1')}; ${nopart('valueOf=2')}`)],
+    ];
+    for (const [hash, words, f] of links) {
+      const what = hash.length > 50 ? `${hash.slice(0, 50)}… (${hash.length})` : hash;
+      await open('#' + hash);
+      assert.equal(await page.locator('#link-message').textContent(), words, what);
+      if (words) {
+        samePicture(await readCanvas(page), reference('start'), what);
+        assert.equal(await page.evaluate(() => location.hash), start, what);
+      } else assert.equal((await state()).text, f, what);
+    }
+  });
+
   it('follows the keys without a history entry each, and a changed fragment', async () => {
     await open();
     const length = await page.evaluate(() => history.length);
@@ -422,6 +467,13 @@ describe('the link to a state', () => {
     await framed(() => page.evaluate(() => (location.hash = '#f=0.500&view=4')));
     assert.match(await page.locator('#link-message').textContent(), /"view=4"/);
     samePicture(await readCanvas(page), reference('start'), 'bad changed fragment');
+    // a long fragment typed into the address: the page's own listener, older, has read it when ours hears it
+    await page.evaluate((hash) => new Promise((resolve) => {
+      addEventListener('hashchange', resolve, { once: true });
+      location.hash = hash;
+    }), 'f=' + '1'.repeat(100000) + 'x');
+    assert.equal(await page.locator('#link-message').textContent(), 'The link could not be opened: it is 100003 ' +
+      'characters long, more than the 2000 a link may be. The start state is shown instead.');
   });
 
   it('goes back to the start state after quitting and starting again, and the address follows', async () => {
@@ -432,7 +484,7 @@ describe('the link to a state', () => {
     assert.equal(await page.evaluate(() => location.hash), '');
     const n = await frames();
     await page.locator('#restart').click();
-    await page.waitForFunction((was) => window.framesDrawn > was, n, { timeout: deadline });
+    await page.waitForFunction((was) => window.tidalscopeFrames.count() > was, n, { timeout: deadline });
     samePicture(await readCanvas(page), reference('start'), 'started again');
     assert.equal(await page.evaluate(() => location.hash), start);
   });
@@ -466,6 +518,21 @@ describe('the saved picture', () => {
       samePicture(saved.rgba, pngOf(keys, name), `${name} against the display-free program`);
       assert.equal(await page.locator('#save-message').textContent(), `Handed to the browser to save as ${name}.`);
     }
+  });
+
+  it('is named by the state at the click, though a key changes it before the PNG is ready', async () => {
+    await open();
+    // the click and the key in one task: the key is handled before the PNG can be ready
+    const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => {
+      document.getElementById('save').click();
+      document.getElementById('tidalscope').dispatchEvent(
+        new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true, cancelable: true }));
+    })]);
+    assert.equal((await state()).text, '0.101', 'the key was handled');
+    assert.equal(download.suggestedFilename(), 'tidalscope-f0.100-view1.png');
+    samePicture(decodePng(readFileSync(await download.path())).rgba, reference('start'), 'the saved picture');
+    assert.equal(await page.locator('#save-message').textContent(),
+      'Handed to the browser to save as tidalscope-f0.100-view1.png.');
   });
 });
 
@@ -534,11 +601,5 @@ describe('the legend', () => {
     await page.locator('#tidalscope').focus();
     await framed(() => page.keyboard.press('1'));
     assert.equal((await legend()).length, 9);
-  });
-});
-
-describe('the page', () => {
-  it('said nothing wrong on the console', () => {
-    assert.deepEqual(complaints, []);
   });
 });

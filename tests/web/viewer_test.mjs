@@ -2,11 +2,11 @@
 // desktop window's picture of that state (the reference pictures) to the pixel, the console shows the key
 // help and nothing else, and quitting ends the program and offers a fresh start. Each comparison waits for the
 // first frame drawn after the keys sent, checks the state it shows, and compares the picture once.
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkSite, compare, frameAfterKeys, launch, readCanvas, serveSite, watchFrames } from '../../tools/browser.mjs';
+import { closePages, compare, frameAfterKeys, openPage, readCanvas, site } from '../../tools/browser.mjs';
 import { readPng } from '../../tools/png.mjs';
 
 const referenceDir =
@@ -30,8 +30,8 @@ const help = [
 ];
 const deadline = 10000; // ms; a frame takes a few, but a busy machine may be slow to schedule them
 
-let server, browser, page;
-const logs = [], complaints = [], transfers = [];
+let server, page, logs, complaints;
+const transfers = [];
 
 // Once a frame drawn after the keys just sent is on the canvas: the state it shows is the one the picture
 // shows (or, with differ, the state differs from it), and the canvas then equals that picture (or differs).
@@ -102,18 +102,8 @@ async function restart() {
 }
 
 before(async () => {
-  checkSite();
-  server = await serveSite();
-  browser = await launch();
-  page = await browser.newPage();
-  await page.addInitScript(watchEndedFrames);
-  await page.addInitScript(watchFrames);
-  page.on('console', (m) => {
-    if (m.type() === 'log') logs.push(m.text());
-    // Chromium's advice on the test's own repeated getImageData is no complaint about the page
-    else if (!m.text().startsWith('Canvas2D: Multiple readback operations')) complaints.push(m.text());
-  });
-  page.on('pageerror', (e) => complaints.push(e.message));
+  ({ server } = await site());
+  ({ page, logs, complaints } = await openPage({ go: false, init: [watchEndedFrames] }));
   page.on('response', (r) => {
     const body = r.body().then((b) => [r.url(), b.length]);
     // the browser fetches the icon again whenever the page's address changes (the address follows the state);
@@ -124,10 +114,10 @@ before(async () => {
   await page.goto(server.url);
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+after(closePages);
+
+// Each case answers for what the page complained of while it ran (the start of the page: the first case).
+afterEach(() => assert.deepEqual(complaints.splice(0), [], 'what the page complained of'));
 
 describe('the web edition', () => {
   it('starts with the start picture, the help on the console and the page, and the focus', async () => {
@@ -216,6 +206,5 @@ describe('the web edition', () => {
 
   it('says nothing else on the console', async () => {
     assert.deepEqual(logs, [...help, ...help, ...help, ...help]);
-    assert.deepEqual(complaints, []);
   });
 });
