@@ -1,5 +1,12 @@
-// The equipotential tracer: potential samples on a 241 x 121 grid of the upper half plane, contour segments
-// by linear interpolation in each cell, each drawn with its pixel mirror in the lower half.
+// The equipotential tracer: potential samples on the grid of plot.h over the upper half plane, contour
+// segments by linear interpolation in each cell, each drawn with its pixel mirror in the lower half.
+// Map. The plain walk is the reference: gridcell makes a cell of its corner samples, segments finds one
+// level's segments in it and trace hands them to line2; cellstep is that for one cell and level, and the
+// call-for-call test replays it over the grid. drwcont samples the grid in walk and visits each cell as the
+// level table's shape allows, making the same GL calls: three levels (the Lagrangian view) take criticals,
+// over each sample's sides of them; more levels running one way (the normal view) take runs, over each
+// sample's place among them; any other table takes anytable. curve shares walk and segments and stores what
+// it finds. Figures: WebAssembly instructions a frame of the start state, by bench/wasm_instructions.sh.
 #include "plot/plot.h"
 #include "state/plotstate.h"
 #include "model/model.h"
@@ -38,7 +45,7 @@ static_assert(samplerows <= ffrows && samplecols <= ffcols, "the grid's samples 
 // writes each table entry before any cell reads it, so nothing is carried from one call to the next.
 struct Scratch {
     double stepx, stepy;                   // the grid's steps in world units; set by drwcont and curve
-    std::array<float, 3> levelrgb[maxlev]; // each level's palette colour, looked up once; set by drwcont
+    std::array<float, 3> levelrgb[maxlev]; // each level's palette colour; set by drwcont
     double sign;                           // -1 for a falling table, else 1; set by drwcont
     double key[maxlev]; // the levels in table order times sign, rising in a one-way table; set by drwcont
     int lastplace;      // where places starts to seek the next sample's place: 0 from drwcont, then places
@@ -47,13 +54,14 @@ struct Scratch {
     int room, kept;     // the room's size and the segments found so far; set by curve, kept counted by store
     double columns[samplecols][3]; // each column's squares (x - xa)^2, (x - xb)^2 and x^2; set by squares
     // Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at
-    // or below it (upto); set by places. Not chars, whose stores the compiler must assume may change any
-    // other variable.
+    // or below it (upto); set by places.
     uint16_t under[samplerows][samplecols], upto[samplerows][samplecols];
     uint16_t sides[samplerows][samplecols]; // each sample's sides of the three critical levels; set by side
 };
 static Scratch w; // the call in progress
 
+// Each column's squares formed once a walk, not once a sample: 0.14 million fewer a Lagrangian frame (2-4 %
+// of its time in Chromium), 0.12 million more a normal one.
 static void squares() {
     for (int i = 0; i < samplecols; ++i) {
         const double x = i * w.stepx + xmin;
@@ -122,7 +130,7 @@ void cellstep(int j, int i, int h, double dx, double dy) {
 // When the table runs one way (the normal view's bands fall), the levels that cross a cell are one run of it,
 // found from each sample's place among the keys (negating a falling table is exact). A sample above -1 or
 // not a number gets 0 and level, so its cells trace every level. Neighbouring samples differ little, so each
-// place is sought from the one made before it.
+// place is sought from the one made before it (2.2 million fewer a normal frame than from the first key).
 static void places(int row, int i) {
     const double p = ff[row][i], v = w.sign * p;
     int n = w.lastplace, below = 0, m = level;
@@ -135,12 +143,14 @@ static void places(int row, int i) {
     w.under[row][i] = static_cast<uint16_t>(below), w.upto[row][i] = static_cast<uint16_t>(m);
 }
 
-// Of four values, taken as values: std::min and std::max of references pick addresses to load from.
+// Of four values, taken as values: std::min and std::max of references pick addresses to load from (0.05
+// million more a normal frame).
 static int least(int a, int b, int c, int d) { return std::min(std::min(a, b), std::min(c, d)); }
 static int most(int a, int b, int c, int d) { return std::max(std::max(a, b), std::max(c, d)); }
 
 // Only the last of a run of colours can reach a point. It is set apart from the loop, so that where the
-// canvas's glColor4f is inlined the optimiser sees the loop's stores overwritten and drops the loop whole.
+// canvas's glColor4f is inlined the optimiser sees the loop's stores overwritten and drops the loop whole
+// (1.0 million fewer a normal frame).
 static void colours(int from, int to) {
     if (from >= to) return;
     for (int h = from; h < to - 1; ++h) setrgb(w.levelrgb[h]); // the colour of each level, drawn or not
@@ -150,7 +160,7 @@ static void colours(int from, int to) {
 // The first count levels of a cell in table order, as cellstep draws them. Corners at or below -1 (in
 // practice all of them: the potential never exceeds -1.375) differ from any level by 2^-53 or more, so a
 // level outside their range makes the three products of segments positive and draws nothing; that is known
-// here without them.
+// here without them (0.4 million fewer a Lagrangian frame).
 static void compared(int j, int i, int count) {
     const Cell k = gridcell(j, i, w.stepx, w.stepy);
     const bool bounded = k.a <= -1 && k.b <= -1 && k.c <= -1 && k.d <= -1; // false for NaN too
@@ -163,7 +173,8 @@ static void compared(int j, int i, int count) {
 }
 
 // In a one-way table the levels inside a cell's range are the keys from the fewest below a corner to the most
-// at or below one, and the colours on either side of that run are set without comparing.
+// at or below one, and the colours on either side of that run are set without comparing: 14.0 million a
+// normal frame, against 27.5 million comparing every level in anytable.
 static void runs(int j, int i) {
     const int from = least(w.under[j][i], w.under[j + 1][i], w.under[j][i + 1], w.under[j + 1][i + 1]);
     const int to = most(w.upto[j][i], w.upto[j + 1][i], w.upto[j][i + 1], w.upto[j + 1][i + 1]);
@@ -181,10 +192,12 @@ static void anytable(int j, int i) { compared(j, i, level); }
 // sides of them as bits, set for the levels below it, and the top bit where it lies on a level, above -1 or
 // is not a number (a level that is not a number sets it too). Four corners with the same sides and no top bit
 // lie strictly on one side of every level, so no level is in their range and the cell only sets its colours;
-// the count is fixed, so the loops unroll and the optimiser keeps the last colour's stores alone.
+// the count is fixed, so the loops unroll and the optimiser keeps the last colour's stores alone. 3.9 million
+// a Lagrangian frame, against 5.8 million in runs and 6.4 million in anytable.
 constexpr int critical = 3;
 
-// Branches rather than bits formed from every comparison: neighbouring samples mostly take the same ones.
+// Branches rather than bits formed from every comparison: neighbouring samples mostly take the same ones
+// (1.0 million fewer a Lagrangian frame).
 static void side(int row, int i) {
     const double v = ff[row][i];
     unsigned s = v <= -1 ? 0 : 0x8000;
@@ -206,8 +219,9 @@ static void criticals(int j, int i) {
 
 // Every cell of the grid, rows from the x axis upward and cells left to right. The row above a row of cells
 // is sampled as its cells are visited, each sample just before the cell whose upper right corner it is, so
-// the cells' work runs in the shadow of the samples' divisions and square roots; visit gets each cell's row
-// and column.
+// the cells' work runs in the shadow of the samples' divisions and square roots: about 4 % less time a
+// Lagrangian frame in Chromium for 0.03 million more instructions (0.2 million more a normal frame, whose
+// time it left alone). visit gets each cell's row and column.
 template <void (*visit)(int, int), void (*place)(int, int)> static void walk() {
     squares();
     for (int i = 0; i < samplecols; ++i) sample<place>(0, i, 0.0);
@@ -228,12 +242,13 @@ int drwcont() {
     w.sign = level > 1 && fl[level - 1] < fl[0] ? -1 : 1;
     w.lastplace = 0;
     bool oneway = true;
+    // each colour looked up once, not in every cell: 0.9 million fewer a normal frame, 0.8 a Lagrangian one
     for (int h = 0; h < level; ++h) {
         w.levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
         w.key[h] = w.sign * fl[h];
         if (h > 0 && !(w.key[h] >= w.key[h - 1])) oneway = false; // NaN too
     }
-    // with three levels or fewer, comparing each costs less than finding a run
+    // three levels take criticals, their cheapest walk; fewer, never drawn by the program, are compared
     if (level == critical) {
         walk<criticals, side>();
     } else if (oneway && level > critical) {
