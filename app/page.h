@@ -24,36 +24,48 @@ const char *pgrow(int i);
 double pgworldx(double px);
 double pgworldy(double py);
 int pginplot(double px, double py);
+// The frame's pixels: edge c (0 left column, 1 top row, 2 right column, 3 bottom row) on which its green
+// lines are drawn; pginplot's positions lie strictly between them. 0 for any other c.
+int pgframe(int c);
 
-// The effective potential U at a world point for the current f, as the contours sample it.
+// The effective potential U at a world point for the current f, exact (unsoftened): the U a body's Jacobi
+// constant is made of. Not a number within rclose of a mass (model/motion.h), where a body's path ends and no
+// figure is shown.
 double pgpot(double x, double y);
 
 // The level table of the current view for the current f: how many levels (worked out afresh), then each
 // one's U and palette index as that call (or the last frame) left the table.
 int pglevels();
 double pglevel(int i);
-int pgcolour(int i);
+int pgpalette(int i);
 // Component c (0 red, 1 green, 2 blue) of palette colour k, as the program hands it to OpenGL.
 double pgrgb(int k, int c);
 
 // Whether a body at rest at world point (x, y) may be there with the Jacobi constant of level i of the level
-// table: 1 when U at the point is at or below that level, 0 when above it, -1 for an i outside the table.
+// table as pglevels (or the last frame) left it: 1 when U at the point, as the contours sample it, is at or
+// below that level, 0 when above it, -1 for an i outside the table.
 int pgreach(double x, double y, int i);
 // The Jacobi constant C = -2U of a body at rest where the potential is u.
 double pgjacobi(double u);
-// Moving bodies, for the web edition's layer over the picture: up to maxbodies at once, each released in the
-// frame of the f of its moment and moved by model/motion. Positions are canvas pixels as fractions: the
-// body at pixel coordinate (px, py) is at world (pgworldx(px), pgworldy(py)), and the whole part of px, py
-// is the pixel chg gives for it.
+
+// ---- The moving bodies (app/bodies.cpp) ----
+// For the web edition's layer over the picture: up to maxbodies at once, each released in the frame of the f
+// of its moment and moved by model/motion. Positions are canvas pixels as fractions: the body at pixel
+// coordinate (px, py) is at world (pgworldx(px), pgworldy(py)), and the whole part of px, py is the pixel chg
+// gives for it. Bodies are numbered by their place, 0 to maxbodies - 1.
 constexpr int maxbodies = 4;
+// A body this far from the origin, in world units (twice the plot's half width), has left the picture: its
+// path ends and its place is free for the next release.
+constexpr double rleave = 3;
 
 // Releases a body at (px, py) with the velocity of a drag of (dpx, dpy) pixels: the drag's length in world
-// units per time unit, up on the canvas being +y. Refused (-1) outside the plot frame, when all maxbodies
-// are taken, or for a release the motion refuses; else the body's number, 0 for the first since a clear.
-// A release within a hair of a mass is taken and has ended at once.
+// units per time unit, up on the canvas being +y. Refused (-1) outside the plot frame, when no place is free,
+// or for a release the motion refuses; else the place it takes, the lowest free one (a place is free when it
+// never held a body since the clear or its body left the picture). A release within rclose of a mass is taken
+// and has ended at once.
 int pgrelease(double px, double py, double dpx, double dpy);
 
-// How many bodies there are, moving or ended.
+// How many places have held a body since the clear: bodies 0 to pgbodies() - 1, moving or ended.
 int pgbodies();
 
 // Removes every body and sets the bodies' clock back to 0.
@@ -63,20 +75,25 @@ void pgclear();
 // call of advance takes it, or to the end of its path.
 void pgadvance(double t);
 
-// Body i's place in canvas pixels, its time since release, Jacobi constant, the drift of that constant since
-// release, and why its path ended (endnone while it moves, see model/motion.h). 0, or endinput, for an i
-// that is no body.
+// Body i's place in canvas pixels, its time since release, Jacobi constant and the drift of that constant
+// since release. The constant and its drift are not a number for a body released within rclose of a mass,
+// which has none. 0 for an i that is no body.
 double pgbodyx(int i);
 double pgbodyy(int i);
 double pgbodyt(int i);
-double pgbodyc(int i);
+double pgbodyjacobi(int i);
 double pgbodydrift(int i);
+// Why body i's path ended (endnone while it moves, endfar when it left the picture, see model/motion.h;
+// endinput for an i that is no body), whether it still moves (1 or 0), and its state in words: "moving",
+// "ended at M1", "ended at M2", "ended: the step size collapsed", "left the picture", or "" for no body.
 int pgbodyend(int i);
+int pgbodymoving(int i);
+const char *pgbodystate(int i);
 // The steps the motion has taken for body i since its release (0 for an i that is no body).
 double pgbodysteps(int i);
 
 // Traces body i's zero-velocity curve, U = -C/2 for its C at release, with the contour walk of the plot for
-// the current f: returns how many pixel segments it has (0 when i is no body or the body belongs to another
+// the current f: returns how many pixel segments it has (0 when i is no body, has no C or belongs to another
 // f), and pgseg(k, c) gives end coordinate c (0 x0, 1 y0, 2 x1, 3 y1) of segment k, as gline takes them.
 int pgcurve(int i);
 int pgseg(int k, int c);

@@ -61,7 +61,7 @@ try {
       p._page_clear();
       p._page_release(678.92, 300, 0, 360.285);
       const t = performance.now();
-      while (p._page_bodyt(0) < 17 && p._page_bodyend(0) === 0) p._page_advance(17);
+      while (p._page_bodyt(0) < 17 && p._page_bodymoving(0)) p._page_advance(17);
       return p._page_bodysteps(0) / ((performance.now() - t) / 1000);
     }));
   }

@@ -58,10 +58,16 @@ static double step(double mu, const double s[4], double h, double k[7][4], doubl
     return std::sqrt(acc / 4);
 }
 
+int atmass(double frac, double x, double y) {
+    if (std::hypot(x + frac, y) < rclose) return endm1;
+    if (std::hypot(x - 1 + frac, y) < rclose) return endm2;
+    return endnone;
+}
+
 // The end of the path if the body is within rclose of a mass or beyond rfar, else endnone.
 static int ending(const body &b) {
-    if (std::hypot(b.x + b.f, b.y) < rclose) return endm1;
-    if (std::hypot(b.x - 1 + b.f, b.y) < rclose) return endm2;
+    const int m = atmass(b.f, b.x, b.y);
+    if (m != endnone) return m;
     if (!(std::hypot(b.x, b.y) < rfar)) return endfar;
     return endnone;
 }
@@ -112,10 +118,11 @@ void advance(body &b, double t1) {
     }
 }
 
-double jacobi(const body &b) {
-    const double r1 = std::hypot(b.x + b.f, b.y), r2 = std::hypot(b.x - 1 + b.f, b.y);
-    const double u = -(1 - b.f) / r1 - b.f / r2 - (b.x * b.x + b.y * b.y) / 2;
-    return -2 * u - (b.vx * b.vx + b.vy * b.vy);
+double exactpot(double frac, double x, double y) {
+    const double r1 = std::hypot(x + frac, y), r2 = std::hypot(x - 1 + frac, y);
+    return -(1 - frac) / r1 - frac / r2 - (x * x + y * y) / 2;
 }
+
+double jacobi(const body &b) { return -2 * exactpot(b.f, b.x, b.y) - (b.vx * b.vx + b.vy * b.vy); }
 
 double drift(const body &b) { return jacobi(b) - b.c0; }

@@ -22,6 +22,13 @@ struct body {
                    // (f outside (0, 0.5], a position or speed not below rfar, or one not a number)
 };
 
+// The mass within rclose of (x, y) in the frame of mass fraction frac: endm1 or endm2, else endnone.
+int atmass(double frac, double x, double y);
+
+// The effective potential U = -(1 - frac)/r1 - frac/r2 - (x^2 + y^2)/2 at (x, y), unsoftened: the one a
+// body's Jacobi constant is made of. Not finite on a mass itself.
+double exactpot(double frac, double x, double y);
+
 // A body at (x, y) with velocity (vx, vy) at t = 0 in the frame of mass fraction frac; a start within rclose
 // of a mass ends at once.
 void release(body &b, double frac, double x, double y, double vx, double vy);
@@ -30,8 +37,8 @@ void release(body &b, double frac, double x, double y, double vx, double vy);
 // t1, after maxtry step attempts, so a caller wanting more calls again.
 void advance(body &b, double t1);
 
-// Jacobi constant C = -2U - v^2 now, with U = -(1 - f)/r1 - f/r2 - (x^2 + y^2)/2 unsoftened (the program's
-// pot adds eps under the roots, a difference below a pixel's worth wherever a path may go).
+// Jacobi constant C = -2U - v^2 now, with U of exactpot (the contours' pot adds eps under the roots, a
+// difference below a pixel's worth wherever a path may go).
 double jacobi(const body &b);
 
 // How far the Jacobi constant has moved since release: jacobi(b) - c0.

@@ -3,16 +3,22 @@
 // TIDALSCOPE_KEYS (e.g. "2 Right*400"), draws again if they asked for it, writes the frame as a PNG to
 // TIDALSCOPE_PNG (tidalscope.png by default) and ends the process: status 0 only once the picture is
 // written, 1 if it could not be, 2 for a malformed option or key list, refused before anything is drawn.
+// When TIDALSCOPE_PNG names the program's own standard output (/dev/stdout, or the pipe or file it goes
+// to; not a device such as /dev/null), the PNG is alone there: the key help goes to standard error instead.
 #include "platform/canvas.h"
 #include "platform/glut_window.h"
 #include "platform/png.h"
 #include <GL/glut.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static bool posted;
+static int pngfd = -1; // standard output set aside for the picture, when it is the target
 static const char *const blanks = " \t\n\v\f\r";
 
 // What the picture depends on is kept; nothing is shown, so there is nothing else to do.
@@ -113,6 +119,26 @@ static bool nextkey(const char *&p, int &code, bool &isspecial, long &count) {
     return true;
 }
 
+// Where the picture goes: TIDALSCOPE_PNG, or tidalscope.png.
+static const char *pngpath() {
+    const char *out = std::getenv("TIDALSCOPE_PNG");
+    return out == nullptr || *out == '\0' ? "tidalscope.png" : out;
+}
+
+// A target that is standard output itself keeps that stream for the picture alone: the stream is set
+// aside for it, and standard output becomes standard error for everything else. A device is left alone,
+// so that the help still goes where /dev/null sends it.
+static void setaside() {
+    struct stat to {};
+    struct stat out {};
+    if (stat(pngpath(), &to) != 0 || fstat(STDOUT_FILENO, &out) != 0 || to.st_dev != out.st_dev ||
+        to.st_ino != out.st_ino || S_ISCHR(to.st_mode))
+        return;
+    pngfd = dup(STDOUT_FILENO);
+    if (pngfd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        fail(1, "cannot set standard output aside for the picture to", pngpath(), std::strerror(errno));
+}
+
 // GLUT's own options are taken out of the command line, as GLUT takes them; the rest is left alone. The
 // key list is checked here too, so that a refusal comes before anything is drawn or printed.
 void glutInit(int *argc, char **argv) {
@@ -134,6 +160,7 @@ void glutInit(int *argc, char **argv) {
     long count = 0;
     if (const char *p = std::getenv("TIDALSCOPE_KEYS"))
         while (nextkey(p, code, isspecial, count)) {}
+    setaside();
 }
 
 void glutPostRedisplay() { posted = true; }
@@ -153,11 +180,10 @@ void glutMainLoop() {
     window_display();
     posted = false;
     if (const char *list = std::getenv("TIDALSCOPE_KEYS")) play(list);
-    if (posted) window_display(); // any number of requests make one frame
-    const char *out = std::getenv("TIDALSCOPE_PNG");
-    if (out == nullptr || *out == '\0') out = "tidalscope.png";
+    if (posted) window_display();  // any number of requests make one frame
     std::signal(SIGXFSZ, SIG_IGN); // past a file size limit the write fails and says so, not the process
-    if (const char *why = write_png(out, window_w, window_h))
-        fail(1, "cannot write the picture to", out, why);
+    const char *why =
+        pngfd >= 0 ? send_png(pngfd, window_w, window_h) : write_png(pngpath(), window_w, window_h);
+    if (why != nullptr) fail(1, "cannot write the picture to", pngpath(), why);
     std::exit(0);
 }

@@ -15,10 +15,11 @@ EMSCRIPTEN_KEEPALIVE const char *page_row(int i) { return pgrow(i); }
 EMSCRIPTEN_KEEPALIVE double page_worldx(double px) { return pgworldx(px); }
 EMSCRIPTEN_KEEPALIVE double page_worldy(double py) { return pgworldy(py); }
 EMSCRIPTEN_KEEPALIVE int page_inplot(double px, double py) { return pginplot(px, py); }
+EMSCRIPTEN_KEEPALIVE int page_frame(int c) { return pgframe(c); }
 EMSCRIPTEN_KEEPALIVE double page_pot(double x, double y) { return pgpot(x, y); }
 EMSCRIPTEN_KEEPALIVE int page_levels() { return pglevels(); }
 EMSCRIPTEN_KEEPALIVE double page_level(int i) { return pglevel(i); }
-EMSCRIPTEN_KEEPALIVE int page_colour(int i) { return pgcolour(i); }
+EMSCRIPTEN_KEEPALIVE int page_palette(int i) { return pgpalette(i); }
 EMSCRIPTEN_KEEPALIVE double page_rgb(int k, int c) { return pgrgb(k, c); }
 EMSCRIPTEN_KEEPALIVE int page_reach(double x, double y, int i) { return pgreach(x, y, i); }
 EMSCRIPTEN_KEEPALIVE double page_jacobi(double u) { return pgjacobi(u); }
@@ -31,9 +32,11 @@ EMSCRIPTEN_KEEPALIVE void page_advance(double t) { pgadvance(t); }
 EMSCRIPTEN_KEEPALIVE double page_bodyx(int i) { return pgbodyx(i); }
 EMSCRIPTEN_KEEPALIVE double page_bodyy(int i) { return pgbodyy(i); }
 EMSCRIPTEN_KEEPALIVE double page_bodyt(int i) { return pgbodyt(i); }
-EMSCRIPTEN_KEEPALIVE double page_bodyc(int i) { return pgbodyc(i); }
+EMSCRIPTEN_KEEPALIVE double page_bodyjacobi(int i) { return pgbodyjacobi(i); }
 EMSCRIPTEN_KEEPALIVE double page_bodydrift(int i) { return pgbodydrift(i); }
 EMSCRIPTEN_KEEPALIVE int page_bodyend(int i) { return pgbodyend(i); }
+EMSCRIPTEN_KEEPALIVE int page_bodymoving(int i) { return pgbodymoving(i); }
+EMSCRIPTEN_KEEPALIVE const char *page_bodystate(int i) { return pgbodystate(i); }
 EMSCRIPTEN_KEEPALIVE double page_bodysteps(int i) { return pgbodysteps(i); }
 EMSCRIPTEN_KEEPALIVE int page_curve(int i) { return pgcurve(i); }
 EMSCRIPTEN_KEEPALIVE int page_seg(int k, int c) { return pgseg(k, c); }

@@ -20,8 +20,7 @@ static bool mappable(double p) { return p > -1e9 && p < 1e9; }
 
 // A world segment's ends in pixels; false for an end that cannot be mapped.
 static bool topixel(double x0, double y0, double x1, double y1, pixseg &s) {
-    const double u0 = x0 * scale + ixc, v0 = iyc - y0 * scale;
-    const double u1 = x1 * scale + ixc, v1 = iyc - y1 * scale;
+    const double u0 = pixcol(x0), v0 = pixrow(y0), u1 = pixcol(x1), v1 = pixrow(y1);
     // a corner exactly on the level can give a crossing off its edge or 0/0; such a segment is skipped
     if (!(mappable(u0) && mappable(v0) && mappable(u1) && mappable(v1))) return false;
     s = pixseg{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(u1), static_cast<int>(v1)};

@@ -6,12 +6,12 @@
 #include "raster/raster.h"
 #include <GL/gl.h>
 
-static int col(double x) { return static_cast<int>(x * scale + ixc); }
-static int row(double y) { return static_cast<int>(iyc - y * scale); }
+static int col(double x) { return static_cast<int>(pixcol(x)); }
+static int row(double y) { return static_cast<int>(pixrow(y)); }
 
 static void frame() {
     const int x0 = col(xmin), x1 = col(xmax);
-    const int y0 = row(ymax), y1 = static_cast<int>(ymax * scale + iyc);
+    const int y0 = row(ymax), y1 = row(-ymax);
     gline(x0, y0, x1, y0);
     gline(x1, y0, x1, y1);
     gline(x1, y1, x0, y1);

@@ -1,6 +1,5 @@
 // The pixel canvas: clear colour, the one-unit-per-pixel transform and the world-to-pixel mapping.
 #include "raster/raster.h"
-#include "state/plotstate.h"
 #include <GL/gl.h>
 
 void init() {
@@ -16,6 +15,6 @@ void resize(int w, int h) {
 }
 
 void chg(double x, double y, int &px, int &py) {
-    px = static_cast<int>(x * scale + ixc);
-    py = static_cast<int>(iyc - y * scale);
+    px = static_cast<int>(pixcol(x));
+    py = static_cast<int>(pixrow(y));
 }

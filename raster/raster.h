@@ -1,6 +1,7 @@
 // Raster drawing on the 800 x 600 pixel canvas: transform, world-to-pixel mapping, lines, circles,
 // palette colours and bitmap text. Everything is drawn as single GL points in the current colour.
 #pragma once
+#include "state/plotstate.h"
 #include <GL/gl.h>
 #include <array>
 
@@ -9,6 +10,13 @@ void init();
 
 // Reshape callback: one unit per pixel, vertex (x, y) on the centre of column x, row y from the top.
 void resize(int w, int h);
+
+// The one mapping between the world and the canvas, fractions of a pixel kept: world x to a column, world y
+// to a row (rows run down, y up), and back. Inline, as the tracer maps every segment of every frame.
+inline double pixcol(double x) { return x * scale + ixc; }
+inline double pixrow(double y) { return iyc - y * scale; }
+inline double worldx(double px) { return (px - ixc) / scale; }
+inline double worldy(double py) { return (iyc - py) / scale; }
 
 // World point to pixel, truncated toward zero.
 void chg(double x, double y, int &px, int &py);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run.sh [GLUT options]: installs what the viewer needs, builds it in build-viewer/ and starts it. With no X
 # display (and no -display option) it draws the picture without any X server instead and prints its path:
-#   TIDALSCOPE_PNG=FILE              where the picture goes (default: tidalscope.png in the current folder)
+#   TIDALSCOPE_PNG=FILE              where the picture goes (default: tidalscope.png in the current folder);
+#                                    /dev/stdout: the picture alone on standard output, and no path
 #   TIDALSCOPE_KEYS="2 Right*400"    keys pressed before the picture is taken (not the quit keys)
 # Only GLUT's options are taken, and they mean the same in both cases; anything else is refused.
 #   -geometry WIDTHxHEIGHT[+X+Y]     sizes 1 to 4096, numbers in decimal; + or - before each position
@@ -32,7 +33,7 @@ while [ $# -gt 0 ]; do
         shift 2 ;;
     -direct | -indirect | -iconic | -gldebug | -sync) shift ;;
     -h | --help)
-        sed -n '2,6s/^# \{0,1\}//p' "$0"
+        sed -n '2,7s/^# \{0,1\}//p' "$0"
         exit 0 ;;
     *) refuse "unknown argument '$1': only GLUT's options are taken (-geometry WxH+X+Y, -display NAME, -iconic," \
         "-direct, -indirect, -sync, -gldebug); keys for the picture go in TIDALSCOPE_KEYS" ;;
@@ -69,6 +70,10 @@ if [ -n "$window" ]; then
 fi
 out=${TIDALSCOPE_PNG:-$PWD/tidalscope.png}
 say "no X display: drawing the picture without one"
+if [ "$out" -ef /dev/stdout ] && [ ! -c /dev/stdout ]; then
+    # the picture is our own output (a pipe or a file): the program keeps it alone there, no path follows
+    TIDALSCOPE_PNG=$out exec "$build/tidalscope-png" "${args[@]}"
+fi
 # the path only once the program says the picture is written; its own message otherwise
 TIDALSCOPE_PNG=$out "$build/tidalscope-png" "${args[@]}" >/dev/null || exit
 echo "$out"

@@ -96,6 +96,9 @@ TEST(Page, PixelsToTheWorldAndThePlotFrame) {
     } at[] = {{231, 31, 1}, {500, 300, 1}, {769.5, 569.5, 1}, {230, 300, 0},   {770, 300, 0},
               {500, 30, 0}, {500, 570, 0}, {100, 100, 0},     {229.9, 300, 0}, {800, 600, 0}};
     for (auto &a : at) EXPECT_EQ(pginplot(a.x, a.y), a.in) << a.x << "," << a.y;
+    // the frame's lines at x, y = -1.5 and 1.5: 270 pixels either side of column 500 and row 300
+    const int edges[] = {230, 30, 770, 570, 0, 0};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(pgframe(c == 5 ? -1 : c), edges[c]) << c;
 }
 
 // At L4 both distances are 1, so U = -3/2 + f(1 - f)/2; the softening moves it by about eps/2.
@@ -114,12 +117,12 @@ TEST(Page, LevelTableOfEachView) {
         ASSERT_EQ(pglevels(), 30);
         for (int i = 0; i < 30; ++i) {
             EXPECT_NEAR(pglevel(i), top - 0.0125 - 0.025 * i, 1e-8) << i;
-            EXPECT_EQ(pgcolour(i), i < 27 ? 15 - i / 3 : 7) << i;
+            EXPECT_EQ(pgpalette(i), i < 27 ? 15 - i / 3 : 7) << i;
         }
         startwith(frac, 2);
         ASSERT_EQ(pglevels(), 3);
         const int colours[3] = {11, 14, 15};
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(pgcolour(i), colours[i]);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pgpalette(i), colours[i]);
         EXPECT_LT(pglevel(0), pglevel(1) + (frac == 0.5 ? 1e-12 : 0));
     }
     EXPECT_EQ(pgrgb(0, 0), 1.0f);
@@ -153,6 +156,7 @@ TEST(Page, ReachableAtTheCriticalLevels) {
     EXPECT_EQ(pgreach(xl1, 0, 0), 1);
     // in the normal view the levels are the table's 30: the first lies 0.0125 below L4
     startwith(0.1, 1);
+    pglevels(); // as a frame leaves the table
     EXPECT_EQ(pgreach(0.4, std::sqrt(3.0) / 2, 0), 0);
     EXPECT_EQ(pgreach(0.4, std::sqrt(3.0) / 2 - 0.3, 0), 1);
 }
@@ -203,7 +207,7 @@ TEST(Bodies, MoveAsTheMotionMovesThemWhereThePixelsSay) {
             const long double v2 = (q.dpx * q.dpx + q.dpy * q.dpy) / (180.0L * 180.0L);
             const long double c0 = -2 * upot(q.f, wx(q.px), wy(q.py)) - v2;
             const int i = pgbodies() - 1;
-            EXPECT_NEAR(pgbodyc(i), static_cast<double>(c0), 1e-12);
+            EXPECT_NEAR(pgbodyjacobi(i), static_cast<double>(c0), 1e-12);
             EXPECT_NEAR(pgbodyx(i), q.px, 1e-9);
             EXPECT_NEAR(pgbodyy(i), q.py, 1e-9);
             EXPECT_EQ(pgbodyt(i), 0.0);
@@ -216,16 +220,18 @@ TEST(Bodies, MoveAsTheMotionMovesThemWhereThePixelsSay) {
             for (size_t k = 0; k < want.size(); ++k) {
                 const int i = static_cast<int>(k);
                 advance(want[k], clock - born[k]);
+                // 3 units out the body has left the picture and moves no more
+                if (want[k].end == endnone && std::hypot(want[k].x, want[k].y) >= 3) want[k].end = endfar;
                 int px, py;
                 chg(want[k].x, want[k].y, px, py);
                 EXPECT_EQ(static_cast<int>(pgbodyx(i)), px) << "body " << i << " frame " << frame;
                 EXPECT_EQ(static_cast<int>(pgbodyy(i)), py) << "body " << i << " frame " << frame;
                 EXPECT_NEAR(pgbodyx(i), want[k].x * 180 + 500, 1e-9);
                 EXPECT_NEAR(pgbodyy(i), 300 - want[k].y * 180, 1e-9);
-                EXPECT_EQ(pgbodyt(i), clock - born[k]);
+                EXPECT_EQ(pgbodyt(i), want[k].end == endnone ? clock - born[k] : want[k].t);
                 EXPECT_EQ(pgbodyend(i), want[k].end);
                 EXPECT_EQ(pgbodysteps(i), want[k].n);
-                EXPECT_LT(std::fabs(pgbodydrift(i)), 1e-10 * std::fabs(pgbodyc(i)));
+                EXPECT_LT(std::fabs(pgbodydrift(i)), 1e-10 * std::fabs(pgbodyjacobi(i)));
             }
         }
         // each went somewhere: no body stood still in a pixel
@@ -252,7 +258,8 @@ TEST(Bodies, RefusalsCapacityAndClear) {
     pgclear();
     EXPECT_EQ(pgbodies(), 0);
     for (int i : {-1, 0, maxbodies, 99}) {
-        EXPECT_EQ(pgbodyx(i) + pgbodyy(i) + pgbodyt(i) + pgbodyc(i) + pgbodydrift(i) + pgbodysteps(i), 0.0);
+        EXPECT_EQ(pgbodyx(i) + pgbodyy(i) + pgbodyt(i) + pgbodyjacobi(i) + pgbodydrift(i) + pgbodysteps(i),
+                  0.0);
         EXPECT_EQ(pgbodyend(i), endinput);
         EXPECT_EQ(pgcurve(i), 0);
     }
@@ -263,24 +270,75 @@ TEST(Bodies, RefusalsCapacityAndClear) {
     pgclear();
 }
 
-// A release on a mass (its pixel at f = 0.1: M1 at column 482, M2 at 662) is taken and has ended there at
-// once, with the mass's reason; the clock moves it no more.
+// A release on a mass (its pixel at f = 0.1: M1 at column 482, M2 at 662) or within 0.001 of one (a fifth of
+// a pixel) is taken and has ended there at once, with the mass's reason and no Jacobi constant, drift or
+// curve; the clock moves it no more, and the readout has no U there either. A quarter of a pixel off, the
+// body moves and its C is the readout's C at that point, -2U of the unsoftened potential.
 TEST(Bodies, ReleaseOnAMassHasEnded) {
+    const struct {
+        double px, py;
+        int end;
+        const char *state;
+    } at[] = {{482, 300, endm1, "ended at M1"},     {662, 300, endm2, "ended at M2"},
+              {482.1, 300.1, endm1, "ended at M1"}, {661.875, 300, endm2, "ended at M2"},
+              {482.25, 300, endnone, "moving"},     {662, 299.75, endnone, "moving"},
+              {481, 300, endnone, "moving"},        {662, 301, endnone, "moving"}};
+    for (const auto &a : at) {
+        startstate();
+        pgclear();
+        ASSERT_EQ(pgrelease(a.px, a.py, 0, 0), 0);
+        const double x = wx(a.px), y = wy(a.py);
+        EXPECT_EQ(pgbodyend(0), a.end) << a.px;
+        EXPECT_STREQ(pgbodystate(0), a.state);
+        EXPECT_EQ(pgbodymoving(0), a.end == endnone ? 1 : 0);
+        if (a.end != endnone) {
+            EXPECT_TRUE(std::isnan(pgbodyjacobi(0)) && std::isnan(pgbodydrift(0))) << a.px;
+            EXPECT_TRUE(std::isnan(pgpot(x, y))) << a.px;
+            EXPECT_EQ(pgcurve(0), 0);
+            pgadvance(1);
+            EXPECT_EQ(pgbodyt(0), 0.0);
+            EXPECT_EQ(pgbodyx(0), a.px);
+            continue;
+        }
+        const double c = static_cast<double>(-2 * upot(f, x, y));
+        EXPECT_NEAR(pgbodyjacobi(0), c, 1e-13 * c) << a.px;
+        EXPECT_EQ(pgjacobi(pgpot(x, y)), pgbodyjacobi(0)) << a.px;
+        EXPECT_EQ(pgbodydrift(0), 0.0);
+    }
+    pgclear();
+}
+
+// A body 3 units from the origin has left the picture: its path ends there, in the first frame that finds it
+// that far, and its place is the next release's while the other places stay taken.
+TEST(Bodies, ABodyFarOutFreesItsPlace) {
     startstate();
     pgclear();
-    const struct {
-        double px;
-        int end;
-    } at[] = {{482, endm1}, {662, endm2}};
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(pgrelease(at[i].px, 300, 30, 0), i);
-        EXPECT_EQ(pgbodyend(i), at[i].end);
+    // three at rest near L4 and L5, where they drift slowly, and one thrown outwards from beyond L2 at 5
+    // units per time unit
+    const double rel[][4] = {{572, 156, 0, 0}, {572, 444, 0, 0}, {765, 300, 900, 0}, {540, 140, 0, 0}};
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(pgrelease(rel[i][0], rel[i][1], rel[i][2], rel[i][3]), i);
+    EXPECT_EQ(pgrelease(500, 100, 0, 0), -1);
+    double clock = 0, r = 0;
+    while (pgbodyend(2) == endnone && clock < 10) {
+        const double before = r;
+        clock += 0.05;
+        pgadvance(clock);
+        r = std::hypot(wx(pgbodyx(2)), wy(pgbodyy(2)));
+        EXPECT_LT(before, 3);
     }
-    pgadvance(1);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(pgbodyt(i), 0.0);
-        EXPECT_EQ(pgbodyx(i), at[i].px);
-    }
+    EXPECT_EQ(pgbodyend(2), endfar);
+    EXPECT_STREQ(pgbodystate(2), "left the picture");
+    EXPECT_EQ(pgbodymoving(2), 0);
+    EXPECT_GE(r, 3);
+    for (int i : {0, 1, 3}) EXPECT_EQ(pgbodyend(i), endnone) << i;
+    EXPECT_EQ(pgrelease(500, 100, 0, 0), 2);
+    EXPECT_EQ(pgbodies(), 4);
+    EXPECT_EQ(pgbodyend(2), endnone);
+    EXPECT_EQ(pgbodyx(2), 500);
+    pgadvance(clock + 0.5);
+    EXPECT_EQ(pgbodyt(2), 0.5);
+    EXPECT_EQ(pgbodyt(0), clock + 0.5);
+    EXPECT_EQ(pgrelease(520, 100, 0, 0), -1);
     pgclear();
 }
 

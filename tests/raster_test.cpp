@@ -64,6 +64,24 @@ TEST(Canvas, WorldToPixel) {
     }
 }
 
+// The mapping with its fractions, both ways: 180 pixels a unit, x = 0 on column 500 and y = 0 on row 300, up
+// being +y.
+TEST(Canvas, WorldAndPixelsBothWays) {
+    startstate();
+    const double at[][4] = {{230, 30, -1.5, 1.5},
+                            {770, 570, 1.5, -1.5},
+                            {500, 300, 0, 0},
+                            {482.5, 299.75, -0.0972222222222222, 0.0013888888888889},
+                            {612.25, 147.75, 0.6236111111111111, 0.8458333333333333},
+                            {-40, 840, -3, -3}};
+    for (auto &a : at) {
+        EXPECT_NEAR(worldx(a[0]), a[2], 1e-15) << a[0];
+        EXPECT_NEAR(worldy(a[1]), a[3], 1e-15) << a[1];
+        EXPECT_NEAR(pixcol(a[2]), a[0], 1e-12) << a[2];
+        EXPECT_NEAR(pixrow(a[3]), a[1], 1e-12) << a[3];
+    }
+}
+
 TEST(Line, PixelsOfTheExamples) {
     const Pixels eleven = {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 12}, {15, 12},
                            {16, 13}, {17, 13}, {18, 14}, {19, 14}, {20, 15}};

@@ -1,7 +1,7 @@
 // Bodies in motion over the picture: a click inside the plot frame releases a body at rest, a drag gives it
 // a velocity. The program moves them and traces their zero-velocity curves; this file only draws what it
 // answers, on a layer of its own over the picture (paths and curves on one canvas, the marks that move on
-// another above it), and lists each body's t, C and drift of C.
+// another above it), clipped to the plot frame, and lists each body's t, C and drift of C.
 'use strict';
 (() => {
   const picture = document.getElementById('tidalscope');
@@ -17,9 +17,7 @@
   const rows = table.querySelector('tbody');
   const status = document.getElementById('body-status');
 
-  const colours = ['#ff55ff', '#ff9933', '#ff7f7f', '#b48cff'];
-  const ends = ['moving', 'ended at M1', 'ended at M2', 'ended: the step size collapsed',
-    'ended: gone far out', 'refused'];
+  const colours = ['#ff55ff', '#ff9933', '#ff7f7f', '#b48cff']; // one for each place
   const substeps = 4; // points of the path per animation frame, so fast passes stay smooth
   const still = 3; // a drag shorter than this many pixels is a click: the body starts at rest
 
@@ -32,7 +30,9 @@
   let written = 0; // the page's time the figures were last written
   let drag = null; // { id, x, y, px, py } in canvas pixels while the pointer is down in the frame
   let marked = []; // the boxes drawn on the marks, cleared before the next marks are drawn
-  const bodies = []; // per body: its colour, last point drawn and its row of text
+  let named = 0; // bodies released since the clear, which names the next one
+  let inside = [0, 0, 0, 0]; // the pixels inside the plot frame, [left, top, width, height]
+  const bodies = []; // by the program's place: the body's colour, last point drawn and its row of text
 
   // The layer covers the picture's box exactly, however the page scales the picture (fractions of a pixel
   // kept: a picture scaled to a narrow screen seldom has a whole height).
@@ -59,6 +59,18 @@
     };
   }
 
+  // Draws only inside the plot frame, from now on or while fn draws: the paths keep the clip, the marks
+  // clip the dots alone (a drag's arrow may leave the frame).
+  function clip(ctx, fn) {
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(...inside);
+    ctx.clip();
+    if (!fn) return;
+    fn();
+    ctx.restore();
+  }
+
   function say(text) {
     status.textContent = text;
   }
@@ -73,6 +85,7 @@
   function forget(why) {
     if (program) program._page_clear();
     bodies.length = 0;
+    named = 0;
     clock = 0;
     drag = null;
     keep.clearRect(0, 0, layer.width, layer.height);
@@ -103,13 +116,15 @@
   function paint() {
     for (const [x, y, w, h] of marked) draw.clearRect(x, y, w, h);
     marked = [];
-    for (const b of bodies) {
-      draw.fillStyle = b.colour;
-      draw.beginPath();
-      draw.arc(b.x, b.y, 3.5, 0, 2 * Math.PI);
-      draw.fill();
-      marked.push([b.x - 5, b.y - 5, 10, 10]);
-    }
+    clip(draw, () => {
+      for (const b of bodies) {
+        draw.fillStyle = b.colour;
+        draw.beginPath();
+        draw.arc(b.x, b.y, 3.5, 0, 2 * Math.PI);
+        draw.fill();
+        marked.push([b.x - 5, b.y - 5, 10, 10]);
+      }
+    });
     if (drag && Math.hypot(drag.px - drag.x, drag.py - drag.y) >= still) {
       arrow(drag.x, drag.y, drag.px, drag.py);
       const m = 12; // the head and the line's width
@@ -126,18 +141,25 @@
     return td;
   }
 
+  // A figure in plain decimals; a dash for no figure (not a number) or one too large for plain decimals.
+  const decimals = (v, places) => (Math.abs(v) < 1e21 ? v.toFixed(places) : '\u2013');
+  // A drift to its first two digits that are not 0, and no fewer than 4 places.
+  const small = (d) =>
+    decimals(d, d === 0 ? 0 : Math.min(100, Math.max(4, 1 - Math.floor(Math.log10(Math.abs(d))))));
+
   // Each body's figures as the program gives them: t, C to 4 decimals, the drift of C and the state.
   function text() {
     bodies.forEach((b, i) => {
-      const t = program._page_bodyt(i).toFixed(2), c = program._page_bodyc(i).toFixed(4);
-      const d = program._page_bodydrift(i), drift = d === 0 ? '0' : d.toExponential(1);
-      const end = program._page_bodyend(i), state = end === 0 && paused ? 'paused' : ends[end];
+      const t = program._page_bodyt(i).toFixed(2), c = decimals(program._page_bodyjacobi(i), 4);
+      const drift = small(program._page_bodydrift(i));
+      const state = program._page_bodymoving(i) && paused
+        ? 'paused' : program.UTF8ToString(program._page_bodystate(i));
       for (const [td, s] of [[b.t, t], [b.c, c], [b.drift, drift], [b.state, state]])
         if (td.textContent !== s) td.textContent = s;
     });
   }
 
-  const moving = () => bodies.some((b, i) => program._page_bodyend(i) === 0);
+  const moving = () => bodies.some((b, i) => program._page_bodymoving(i));
 
   function go() {
     if (!request && program && !paused && moving()) request = requestAnimationFrame(tick);
@@ -200,19 +222,22 @@
       return;
     }
     shown = { f: program._page_f(), view: program._page_view() };
-    const b = { colour: colours[i % colours.length], x: program._page_bodyx(i), y: program._page_bodyy(i) };
+    const b = { colour: colours[i], x: program._page_bodyx(i), y: program._page_bodyy(i) };
     const row = document.createElement('tr');
     const swatch = document.createElement('span');
     swatch.textContent = '\u25cf ', swatch.style.color = b.colour;
-    cell(row, 'name', `Body ${i + 1}`).prepend(swatch);
+    cell(row, 'name', `Body ${++named}`).prepend(swatch);
     b.t = cell(row, 't'), b.c = cell(row, 'c'), b.drift = cell(row, 'drift'), b.state = cell(row, 'state');
-    rows.append(row);
-    bodies.push(b);
+    b.row = row;
+    // a body that left the picture gives its place and its row to the new one
+    if (bodies[i]) bodies[i].row.replaceWith(row);
+    else rows.append(row);
+    bodies[i] = b;
     curve(i, b.colour);
     buttons();
     paint();
     text();
-    say(`Body ${i + 1} released${dx || dy ? ' with a velocity' : ' at rest'}.`);
+    say(`Body ${named} released${dx || dy ? ' with a velocity' : ' at rest'}.`);
     go();
   }
 
@@ -266,6 +291,10 @@
 
   function begin(p) {
     program = p;
+    const [left, top, right, bottom] = [0, 1, 2, 3].map((c) => p._page_frame(c));
+    inside = [left + 1, top + 1, right - left - 1, bottom - top - 1];
+    keep.restore(); // the clip of a program before, if any
+    clip(keep);
     forget('');
   }
   document.addEventListener('tidalscope:start', (e) => begin(e.detail));

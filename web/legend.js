@@ -35,9 +35,9 @@
   function bands(n) {
     const items = [];
     for (let i = 0; i < n;) {
-      const k = program._page_colour(i);
+      const k = program._page_palette(i);
       let j = i;
-      while (j < n && program._page_colour(j) === k) j++;
+      while (j < n && program._page_palette(j) === k) j++;
       const li = document.createElement('li');
       li.append(swatch(k), `levels ${i + 1}–${j}: U = `);
       for (let m = i; m < j; m++) li.append(m > i ? ', ' : '', value(program._page_level(m)));
@@ -52,7 +52,7 @@
     for (let i = 0; i < n; i++) {
       const u = program._page_level(i);
       const li = document.createElement('li');
-      li.append(swatch(program._page_colour(i)), `L${i + 1}: U = `, value(u), ', C = ',
+      li.append(swatch(program._page_palette(i)), `L${i + 1}: U = `, value(u), ', C = ',
         value(program._page_jacobi(u)));
       items.push(li);
     }

@@ -20,9 +20,10 @@
     return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
   }
 
-  // The number as text, with no minus sign before a zero.
+  // The number as text, with no minus sign before a zero; a dash where the program has no figure (not a
+  // number: on a mass).
   function put(el, v, decimals) {
-    const text = v.toFixed(decimals);
+    const text = Number.isFinite(v) ? v.toFixed(decimals) : '\u2013';
     el.value = String(v);
     el.textContent = /^-0\.0*$/.test(text) ? text.slice(1) : text;
   }

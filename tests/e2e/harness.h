@@ -99,7 +99,8 @@ struct Key {
     bool shift;
 };
 void focus(Display *d, Window w);
-void press(Display *d, Key k); // press and release; the caller flushes
+void press(Display *d, Key k);  // press and release; the caller flushes
+long releases_sent(Display *d); // key releases pressed through d since it was opened
 void close_like_wm(Display *d, Window w);
 
 // ---- the viewer under test ----
@@ -108,6 +109,7 @@ struct Viewer {
     Proc proc;
     Display *d = nullptr;
     Window win = 0;
+    long releases_seen = 0; // key releases the window has had, as d hears of them (it selects them too)
     Viewer() = default;
     Viewer(Viewer &&o) noexcept;
     ~Viewer();
@@ -118,7 +120,8 @@ extern const char *const help_lines; // the console help, exactly
 Viewer launch(const std::vector<std::string> &args = {}, int number = display_number(),
               const std::vector<std::string> &env = {});
 void keys(Viewer &v, const std::vector<Key> &ks); // presses them as fast as the connection takes them
-// Waits until the window shows exactly want; the last shot is left in shot.
+// Waits until the viewer has handled everything sent to it (at most seconds), then compares its window once
+// with want; the shot is left in shot.
 ::testing::AssertionResult shows(Viewer &v, const Image &want, Image *shot = nullptr, double seconds = 30);
 
 extern const Key kLeft, kRight, kUp, kDown, kF1, k1, k2, k3, kl, kL, kq, kQ, kEscape, kSpace, ka;

@@ -19,9 +19,23 @@ int display_number() {
     return n;
 }
 
+// Key releases sent through each connection so far, counted from its opening.
+static std::vector<std::pair<Display *, long>> releases;
+
+static long &released(Display *d) {
+    for (auto &r : releases)
+        if (r.first == d) return r.second;
+    releases.emplace_back(d, 0);
+    return releases.back().second;
+}
+
+long releases_sent(Display *d) { return released(d); }
+
 Display *connect(int number) {
     XSetErrorHandler(ignore);
-    return XOpenDisplay((":" + std::to_string(number)).c_str());
+    Display *d = XOpenDisplay((":" + std::to_string(number)).c_str());
+    if (d) released(d) = 0; // a new connection may have the address of a closed one
+    return d;
 }
 
 std::vector<Window> windows_named(Display *d, const char *title) {
@@ -93,6 +107,7 @@ void press(Display *d, Key k) {
     XTestFakeKeyEvent(d, code, True, 0);
     XTestFakeKeyEvent(d, code, False, 0);
     if (k.shift) XTestFakeKeyEvent(d, shift, False, 0);
+    released(d) += k.shift ? 2 : 1;
 }
 
 void close_like_wm(Display *d, Window w) {

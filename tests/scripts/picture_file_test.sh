@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# picture_file_test.sh PROGRAM REFERENCE_DIR: the picture program's file. It is written whole or not at all:
-# a failed write (no folder, a full device, a file size limit), a kill in the middle of writing or a second
-# writer never leaves a partial picture or loses the old one, and every failure says where and why with a
-# non-zero status. Pipes and devices are written directly, a link keeps pointing at the new picture.
+# picture_file_test.sh PROGRAM REFERENCE_DIR WRITE_STOP: the picture program's file. It is written whole or
+# not at all: a failed write (no folder, a full device, a file size limit), a kill in the middle of writing
+# or a second writer never leaves a partial picture or loses the old one, and every failure says where and
+# why with a non-zero status. A kill leaves nothing behind, or, on a file system without nameless files, a
+# file that the next run removes. Pipes and devices are written directly, and standard output holds the
+# picture alone; a link keeps pointing at the new picture, also one that pointed nowhere. WRITE_STOP is the
+# library preloaded to stop the program in the middle of its picture (write_stop.cpp).
 set -uo pipefail
-prog=$(realpath "$1") refs=$(realpath "$2")
+prog=$(realpath "$1") refs=$(realpath "$2") shim=$(realpath "$3")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
@@ -44,19 +47,57 @@ status=$?
 cmp -s old.png "$refs/start.png" || bad "size limit: the old picture was changed"
 ! leftovers . || bad "size limit: a temporary file was left: $(ls)"
 
-# Killed while writing (its temporary file is there): the old picture stays whole.
-caught=0
-for try in 1 2 3 4 5; do
-    env -u DISPLAY TIDALSCOPE_PNG=old.png TIDALSCOPE_KEYS=2 "$prog" -geometry 4096x4096 >/dev/null 2>&1 &
+# stopped [NO_TMPFILE]: the program drawing a 4096 x 4096 picture into old.png, in the background with its
+# pid in pid, stopped by itself in the middle of the picture (1: as on a file system without nameless files).
+stopped() {
+    env -u DISPLAY LD_PRELOAD="$shim" WRITE_STOP_AFTER=16384 WRITE_NO_TMPFILE="${1:-0}" TIDALSCOPE_PNG=old.png \
+        TIDALSCOPE_KEYS=2 "$prog" -geometry 4096x4096 >/dev/null 2>"$tmp/err" &
     pid=$!
-    while kill -0 $pid 2>/dev/null && ! leftovers .; do :; done
-    leftovers . && kill -KILL $pid 2>/dev/null && caught=1
-    wait $pid 2>/dev/null
-    rm -f old.png.*
-    cmp -s old.png "$refs/start.png" || { bad "killed while writing: the old picture was changed"; break; }
-    [ $caught = 0 ] || break
-done
-[ $caught = 1 ] || bad "the program was never caught writing"
+    local s
+    # the state it is in: stopped (T), or ended without stopping (Z)
+    while s=$(sed 's/.*) //' /proc/$pid/stat 2>/dev/null | cut -c1) && [ "$s" != T ] && [ "$s" != Z ]; do
+        sleep 0.01
+    done
+    [ "$s" = T ] || bad "the program never stopped in the middle of its picture: $(cat "$tmp/err")"
+}
+# ended PID: its status, once it has ended
+ended() {
+    kill -CONT "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
+# Killed while writing: the old picture stays whole, and nothing is left beside it.
+stopped
+kill -KILL $pid
+ended $pid
+cmp -s old.png "$refs/start.png" || bad "killed while writing: the old picture was changed"
+! leftovers . || bad "killed while writing: a partial picture was left: $(ls)"
+
+# Without nameless files the picture has a name while it is written. Another run leaves it to its live
+# writer, which then finishes; once its writer is killed, the next run removes it.
+stopped 1
+leftovers . || bad "no nameless files: no picture on its way beside the target: $(ls)"
+draw old.png "" || bad "a second writer: $(cat err)"
+leftovers . || bad "a second writer removed the picture of a live one"
+ended $pid || bad "a writer that was waited for: status $?: $(cat err)"
+[ "$(identify -format %wx%h old.png)" = 4096x4096 ] || bad "a writer that was waited for: its picture is not there"
+! leftovers . || bad "a writer that was waited for: a file was left: $(ls)"
+cp "$refs/start.png" old.png
+stopped 1
+kill -KILL $pid
+ended $pid
+cmp -s old.png "$refs/start.png" || bad "killed without nameless files: the old picture was changed"
+leftovers . || bad "killed without nameless files: its picture on the way is gone before the next run"
+draw old.png 2 && is_picture old.png "$refs/view2.png" || bad "after a kill: the next picture: $(cat err)"
+! leftovers . || bad "after a kill: the next run left the killed writer's file: $(ls)"
+cp "$refs/start.png" old.png
+
+# Only such files of this target are removed: a name of the same form with no writer goes, other names stay.
+mkdir beside && touch beside/old.png.tidalscope-99999 beside/old.png.tidalscope-notes beside/old.png.tidalscope- \
+    beside/new.png.tidalscope-5 beside/old.png.12345
+draw beside/old.png "" || bad "beside other files: $(cat err)"
+[ "$(cd beside && echo *)" = "new.png.tidalscope-5 old.png old.png.12345 old.png.tidalscope- old.png.tidalscope-notes" ] ||
+    bad "beside other files: left $(cd beside && echo *)"
 
 # Two writers at once: both succeed, and the file is one of their pictures, whole.
 draw two.png 2 &
@@ -65,14 +106,39 @@ wait %1 && wait %2 || bad "two writers: one failed"
 is_picture two.png "$refs/view2.png" || is_picture two.png "$refs/start.png" || bad "two writers: a mixed file"
 ! leftovers . || bad "two writers: a temporary file was left"
 
-# A pipe and a link: the pipe is written, not replaced; the link keeps pointing at the new picture.
+# A pipe is written, not replaced. A reader that gets nothing (the pipe was replaced) is ended here.
 mkfifo pipe
 cat pipe >piped.png &
-draw pipe 2 || { bad "pipe: $(cat err)"; timeout 5 sh -c ': >pipe'; }
-wait $! && [ -p pipe ] && is_picture piped.png "$refs/view2.png" || bad "pipe: not the picture, or replaced"
+reader=$!
+draw pipe 2 || bad "pipe: $(cat err)"
+if [ -p pipe ]; then
+    wait $reader && is_picture piped.png "$refs/view2.png" || bad "pipe: not the picture"
+else
+    bad "pipe: replaced by a file"
+    kill $reader
+fi
+
+# Standard output as the target, a pipe or a file: the picture alone on it, the help on standard error.
+env -u DISPLAY TIDALSCOPE_PNG=/dev/stdout TIDALSCOPE_KEYS=2 "$prog" 2>err | cat >stdout.png
+[ "$(grep -c . err)" -eq 4 ] && grep -q "^Press ESC key to close the window$" err ||
+    bad "standard output, a pipe: the help is not on standard error: $(cat err)"
+draw file.png 2 && is_picture file.png "$refs/view2.png" || bad "file.png: $(cat err)"
+cmp -s stdout.png file.png || bad "standard output, a pipe: not the picture alone ($(wc -c <stdout.png) bytes)"
+env -u DISPLAY TIDALSCOPE_PNG=/dev/stdout TIDALSCOPE_KEYS=2 "$prog" >stdout.png 2>err
+cmp -s stdout.png file.png || bad "standard output, a file: not the picture alone ($(wc -c <stdout.png) bytes)"
+
+# Links, one that points nowhere among them: the link stays, and the file at its end is written. A link
+# into a missing folder, or a loop of links, is refused with the reason.
 cp "$refs/start.png" target.png && ln -s target.png link.png
-draw link.png 2 || bad "link: $(cat err)"
-[ -L link.png ] && is_picture target.png "$refs/view2.png" || bad "link: replaced, or the target not written"
+mkdir -p in && ln -s ../made.png in/up.png && ln -s in/up.png chain.png && ln -s "$tmp/absent.png" far.png
+for l in link.png:target.png chain.png:made.png far.png:absent.png; do
+    draw "${l%%:*}" 2 || bad "link ${l%%:*}: $(cat err)"
+    [ -L "${l%%:*}" ] && is_picture "${l#*:}" "$refs/view2.png" || bad "link ${l%%:*}: replaced, or ${l#*:} not written"
+done
+ln -s /nonexistent/x.png nowhere.png && ln -s loop2.png loop1.png && ln -s loop1.png loop2.png
+failed "a link into no folder" nowhere.png "No such file or directory"
+failed "a loop of links" loop1.png "Too many levels of symbolic links"
+[ -L nowhere.png ] && [ -L loop1.png ] || bad "a refused link was replaced"
 
 # A new file gets the umask's mode, a replaced file keeps its own.
 (umask 027 && draw new.png "") && [ "$(stat -c %a new.png)" = 640 ] || bad "new file: mode $(stat -c %a new.png)"

@@ -6,7 +6,8 @@
 set -uo pipefail
 top=$1 refs=$2
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+viewers=() xvfb=
+trap 'kill "${viewers[@]}" $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 fail=0
 bad() { echo "FAIL: $*" >&2; fail=1; }
 
@@ -83,6 +84,20 @@ TIDALSCOPE_PNG=$tmp/sub/f.png run "2" || bad "TIDALSCOPE_PNG: status $?: $(cat "
 [ "$(cat "$tmp/out")" = "$tmp/sub/f.png" ] && [ ! -e "$tmp/tidalscope.png" ] &&
     same "$tmp/sub/f.png" "$refs/view2.png" || bad "TIDALSCOPE_PNG: printed '$(cat "$tmp/out")'"
 
+# Standard output as the target, a file or a pipe: the picture alone there, byte for byte the one written
+# to a file, status 0 and no path.
+run "2" && cp "$tmp/tidalscope.png" "$tmp/file.png" && rm "$tmp/tidalscope.png" || bad "a picture to compare"
+TIDALSCOPE_PNG=/dev/stdout run "2"
+status=$?
+[ $status -eq 0 ] && cmp -s "$tmp/out" "$tmp/file.png" && [ ! -e "$tmp/tidalscope.png" ] ||
+    bad "standard output, a file: status $status, $(wc -c <"$tmp/out") bytes, not the picture alone: $(cat "$tmp/err")"
+(cd "$tmp" && env -u DISPLAY TIDALSCOPE_PNG=/dev/stdout TIDALSCOPE_KEYS=2 bash "$top/scripts/run.sh" 2>"$tmp/err" |
+    cat >"$tmp/piped.png") # the run command's status, through pipefail
+status=$?
+[ $status -eq 0 ] && cmp -s "$tmp/piped.png" "$tmp/file.png" ||
+    bad "standard output, a pipe: status $status, $(wc -c <"$tmp/piped.png") bytes, not the picture alone: $(cat "$tmp/err")"
+same "$tmp/file.png" "$refs/view2.png" || bad "standard output: the picture compared with is not view2.png"
+
 # No picture, no path: a quit key among the keys, or a picture that cannot be written, leaves the old picture
 # and prints the program's one line and nothing on stdout.
 cp "$refs/start.png" "$tmp/tidalscope.png"
@@ -137,4 +152,19 @@ status=$?
 (cd "$tmp" && env -u DISPLAY bash "$top/scripts/run.sh" -display :nonexistent >"$tmp/out" 2>"$tmp/err")
 grep -q "failed to open display ':nonexistent'" "$tmp/err" || bad "-display did not reach the viewer"
 
+# With a display, the build lock is given up before the viewer starts: a second run, started once the first
+# one's window is open (its help printed after the window exists), gets its own window without waiting.
+source "$top/scripts/xvfb.sh"
+private_display
+for k in 1 2; do
+    (cd "$tmp" && exec bash "$top/scripts/run.sh" >"$tmp/viewer$k.out" 2>"$tmp/viewer$k.err") &
+    viewers+=($!)
+    # the second run either opens its window or says that it waits for the first
+    while ! grep -qs "Press ESC key" "$tmp/viewer$k.out" && ! grep -qs "waiting for another run" "$tmp/viewer$k.err" &&
+        kill -0 "${viewers[-1]}" 2>/dev/null; do
+        sleep 0.05
+    done
+    grep -qs "Press ESC key" "$tmp/viewer$k.out" ||
+        bad "viewer $k beside an open one: no window: $(cat "$tmp/viewer$k.err")"
+done
 exit $fail

@@ -1,7 +1,8 @@
 // Bodies over the picture in headless Chromium: a click releases a body whose path and zero-velocity curve
 // appear on the layer while the picture beneath stays the reference picture to the pixel; its C stays as
 // released; a drag shows its arrow and gives the velocity it stands for; a key after a click reaches the
-// program and removes the bodies, and so does Start again.
+// program and removes the bodies, and so does Start again. A release on a mass has ended there with no figure,
+// a body that left the picture frees its place, and no path is drawn on or outside the frame.
 import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -143,7 +144,7 @@ describe('a body over the picture', () => {
     const cos = ((x - 450) * 60 + (y - 400) * -30) / (Math.hypot(x - 450, y - 400) * Math.hypot(60, -30));
     assert.ok(t < 0.5 && cos > 0.9, `at t = ${t} the body is at ${x}, ${y}`);
     await page.locator('#body-speed').fill('3');
-    const c = await program('bodyc', 0);
+    const c = await program('bodyjacobi', 0);
     assert.ok(Math.abs(c - jacobi(0.1, 450, 400, 60, -30)) < 1e-9, `C ${c}`);
     assert.equal(await cText(0), jacobi(0.1, 450, 400, 60, -30).toFixed(4));
     await page.locator('#body-clear').click();
@@ -201,12 +202,101 @@ describe('a body over the picture', () => {
         assert.deepEqual(await phone.locator(id).boundingBox(), box, `${id} covers the picture`);
       const k = box.width / 800;
       await phone.touchscreen.tap(box.x + 600 * k, box.y + 200 * k);
-      const got = await phone.evaluate(() => [window.tidalscope._page_bodies(), window.tidalscope._page_bodyc(0)]);
+      const got = await phone.evaluate(() =>
+        [window.tidalscope._page_bodies(), window.tidalscope._page_bodyjacobi(0)]);
       assert.equal(got[0], 1);
       // within a pixel of the screen, C of a release at rest changes by less than 0.02 here
       assert.ok(Math.abs(got[1] - jacobi(0.1, 600, 200)) < 0.02, `C ${got[1]}`);
     } finally {
       await phone.context().close();
     }
+  });
+
+  // M1 lies at x = -f and M2 at 1 - f: at f = 0.1 the whole pixels 500 - 18 = 482 and 500 + 162 = 662 of row 300.
+  it('shows a release on either mass as ended there, with no C or drift, and the readout agrees', async () => {
+    const cells = async (i) => page.evaluate((n) =>
+      [...document.querySelectorAll(`#body-table tbody tr:nth-child(${n}) td`)].map((td) => td.textContent), i + 1);
+    const read = () => page.evaluate(() => ['u', 'c'].map((n) => document.getElementById('read-' + n).textContent));
+    const masses = [[482, 'ended at M1'], [662, 'ended at M2']];
+    for (const [i, [px, state]] of masses.entries()) {
+      await click(px, 300);
+      await expectBodies(i + 1);
+      const [, c, drift, shown] = await cells(i);
+      assert.deepEqual([c, drift, shown], ['\u2013', '\u2013', state], `a release at ${px}, 300`);
+      assert.deepEqual(await read(), ['\u2013', '\u2013'], `the readout at ${px}, 300`);
+    }
+    // a pixel beside M1 the body's C is the readout's, -2U of the exact potential
+    await click(481, 300);
+    await expectBodies(3);
+    const want = jacobi(0.1, 481, 300).toFixed(4);
+    assert.equal(want, '324.2100');
+    assert.equal((await read())[1], want);
+    assert.equal(await cText(2), want);
+    // every figure of the table in plain decimals or a dash: no exponent, Infinity or NaN
+    for (const i of [0, 1, 2]) {
+      const [t, c, drift] = await cells(i);
+      for (const v of [t, c, drift]) assert.match(v, /^(-?\d+(\.\d+)?|\u2013)$/, `body ${i + 1}: ${v}`);
+    }
+    await page.locator('#body-clear').click();
+  });
+
+  // Places held by bodies that ended at M1 or still move are kept; the one of a body 3 units out is free.
+  it('frees the place of a body that left the picture for the next release', async () => {
+    await page.locator('#body-speed').fill('10');
+    await click(540, 140);
+    await page.locator('#body-pause').click(); // the body thrown next waits for the others
+    await page.mouse.move(...(await at(765, 300)));
+    await page.mouse.down();
+    await page.mouse.move(...(await at(865, 300)), { steps: 4 });
+    await page.mouse.up();
+    await click(470, 300);
+    await click(572, 156);
+    await click(600, 420);
+    assert.equal(await page.locator('#body-status').textContent(), 'No room for another body: Clear makes room.');
+    await page.locator('#body-pause').click();
+    await waitFor(() => window.tidalscope._page_bodymoving(1) === 0);
+    const state = page.locator('#body-table tbody tr:nth-child(2) .state');
+    await waitFor(() => document.querySelector('#body-table tbody tr:nth-child(2) .state').textContent !== 'moving');
+    assert.equal(await state.textContent(), 'left the picture');
+    const [x, y] = [(await program('bodyx', 1) - 500) / 180, (300 - await program('bodyy', 1)) / 180];
+    assert.ok(Math.hypot(x, y) >= 3, `it ended at ${x}, ${y}`);
+    await click(600, 420);
+    await expectBodies(4);
+    assert.equal(await page.locator('#body-status').textContent(), 'Body 5 released at rest.');
+    assert.equal(await page.locator('#body-table tbody tr').count(), 4);
+    assert.match(await page.locator('#body-table tbody tr:nth-child(2) .name').textContent(), /Body 5$/);
+    const c = await program('bodyjacobi', 1);
+    assert.ok(Math.abs(c - jacobi(0.1, 600, 420)) < 1e-9, `the new body in the freed place has C ${c}`);
+    await page.locator('#body-clear').click();
+    await page.locator('#body-speed').fill('3');
+  });
+
+  // The frame's lines lie on columns 230 and 770 and rows 30 and 570 (x, y = -1.5 and 1.5).
+  it('draws a path that leaves the frame only inside it', async () => {
+    await page.locator('#body-speed').fill('10');
+    await page.mouse.move(...(await at(765, 300)));
+    await page.mouse.down();
+    await page.mouse.move(...(await at(865, 300)), { steps: 4 });
+    await page.mouse.up();
+    await waitFor(() => window.tidalscope._page_bodymoving(0) === 0);
+    await frames();
+    const drawn = await page.evaluate(() => {
+      const count = { inside: 0, outside: 0, edge: 0 };
+      for (const id of ['body-layer', 'body-marks']) {
+        const data = document.getElementById(id).getContext('2d').getImageData(0, 0, 800, 600).data;
+        for (let y = 0; y < 600; y++)
+          for (let x = 0; x < 800; x++) {
+            if (!data[(y * 800 + x) * 4 + 3]) continue;
+            if (x <= 230 || x >= 770 || y <= 30 || y >= 570) count.outside++;
+            else count.inside++;
+            if (x >= 765 && x < 770) count.edge++;
+          }
+      }
+      return count;
+    });
+    assert.equal(drawn.outside, 0, `${drawn.outside} pixels drawn on or outside the frame`);
+    assert.ok(drawn.edge > 0 && drawn.inside > drawn.edge, `the path runs up to the frame: ${JSON.stringify(drawn)}`);
+    await page.locator('#body-clear').click();
+    await page.locator('#body-speed').fill('3');
   });
 });

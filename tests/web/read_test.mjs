@@ -101,10 +101,10 @@ function pngOf(keys, name) {
   return readPng(out).rgba;
 }
 
-// The potential written out apart from the program: the pull of both masses and the centrifugal term, with
-// the program's softening (1e-8 under the roots), which matters near the masses.
+// The potential written out apart from the program: the pull of both masses and the centrifugal term, exact
+// (the contours sample it softened, which matters near the masses, but the readout shows it unsoftened).
 function potential(f, x, y) {
-  const r1 = Math.sqrt((x + f) ** 2 + y ** 2 + 1e-8), r2 = Math.sqrt((x - 1 + f) ** 2 + y ** 2 + 1e-8);
+  const r1 = Math.sqrt((x + f) ** 2 + y ** 2), r2 = Math.sqrt((x - 1 + f) ** 2 + y ** 2);
   return -(1 - f) / r1 - f / r2 - (x * x + y * y) / 2;
 }
 const atL4 = (f) => -3 / 2 + (f * (1 - f)) / 2;
@@ -163,9 +163,9 @@ describe('the potential under the pointer', () => {
         await open(`#f=${f.toFixed(3)}&view=${view}`);
         const r = await pointer(500 + 180 * (0.5 - f), 300 - 90 * sqrt3);
         const u = atL4(f);
-        // the program's U is softened (1e-8 under the roots), which moves it by about 5e-9 here
-        assert.ok(Math.abs(r.u.value - u) <= 1e-8, `f ${f}: U ${r.u.value}, not ${u}`);
-        assert.ok(Math.abs(r.c.value + 2 * u) <= 2e-8, `f ${f}: C ${r.c.value}, not ${-2 * u}`);
+        // the pointer's point is L4 to the last bits, and U is flat there
+        assert.ok(Math.abs(r.u.value - u) <= 1e-12, `f ${f}: U ${r.u.value}, not ${u}`);
+        assert.ok(Math.abs(r.c.value + 2 * u) <= 2e-12, `f ${f}: C ${r.c.value}, not ${-2 * u}`);
         assert.deepEqual([r.x.text, r.y.text, r.u.text, r.c.text],
           [(0.5 - f).toFixed(3), '0.866', u.toFixed(4), (-2 * u).toFixed(4)]);
         // U is highest at L4: no critical level reaches it
@@ -554,7 +554,7 @@ describe('the legend', () => {
     page.evaluate(() => {
       const t = window.tidalscope;
       const rgb = (k) => [0, 1, 2].map((c) => t._page_rgb(k, c));
-      return Array.from({ length: t._page_levels() }, (_, i) => ({ u: t._page_level(i), colour: rgb(t._page_colour(i)) }));
+      return Array.from({ length: t._page_levels() }, (_, i) => ({ u: t._page_level(i), colour: rgb(t._page_palette(i)) }));
     });
 
   it('in the normal view: the 30 levels in their colour bands, 0.025 apart from 0.0125 below L4', async () => {
