@@ -100,3 +100,39 @@ double pgbodysteps(int i);
 // f), and pgseg(k, c) gives end coordinate c (0 x0, 1 y0, 2 x1, 3 y1) of segment k, as gline takes them.
 int pgcurve(int i);
 int pgseg(int k, int c);
+
+// Periodic orbits about L1, L2 and L3 for the current f (model/orbits.h), for the page's orbits part; not
+// exported to the web edition until the page uses them, as they make the site some 13 KB larger. A
+// family of up to maxorbits orbits of Lp from the smallest outward, at the usual amplitude step: how many
+// were found (0 for p outside 1-3 or n outside 1-maxorbits), and why it stopped (0 when it has all n).
+constexpr int maxorbits = 100;
+int pgfamily(int p, int n);
+int pgfamilywhy();
+// The orbit of the same point's family through x0, kept apart as orbit number maxorbits: 0 when it is
+// there, else why not (as pgfamilywhy).
+int pgorbitat(double x0);
+// Figure c of orbit i (0 x0, 1 vy0, 2 period, 3 Jacobi constant, 4 stability index, 5 the other crossing of
+// the x axis, 6 the time in which a small deviation grows e-fold, T / ln lmax, infinite for a stable orbit);
+// NaN for an orbit or figure that is not there.
+double pgorbit(int i, int c);
+// Orbit i as the orbits command prints it: its CSV header and row, each with a newline; empty for an
+// orbit that is not there. Valid until the next call.
+const char *pgorbitcsv(int i);
+// The path of orbit i over one period as n points (2-maxpath) at equal steps of time, in canvas pixels as
+// fractions (as the bodies' places): how many (0 for an orbit that is not there), and point k's
+// coordinates.
+constexpr int maxpath = 1000;
+int pgorbitpath(int i, int n);
+double pgpathx(int k);
+double pgpathy(int k);
+
+// The region a body of Jacobi constant c cannot reach for the current f (U > -c/2) inside the plot frame,
+// as runs of pixels along the rows, each pixel judged at its centre: how many runs (-1 when they would
+// not fit in maxruns), and field e of run k (0 the pixel row, 1 its first pixel, 2 its last; -1 off the
+// list).
+constexpr int maxruns = 8192;
+int pgregion(double c);
+int pgrun(int k, int e);
+// The Jacobi constant of a body at rest at L1, L2, L3 and L4 (i 0-3) for the current f, where the region's
+// necks open one by one as c falls; NaN for another i.
+double pgcritical(int i);

@@ -43,11 +43,11 @@ static void plot(benchmark::State &st) {
 static void potential(benchmark::State &st) {
     settings(0.1, 1);
     model_update();
-    const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
+    const double dx = (xmax - xmin) / cellcols, dy = ymax / cellrows;
     for (auto _ : st)
-        for (int j = 0; j <= 120; ++j)
-            for (int i = 0; i <= 240; ++i) benchmark::DoNotOptimize(pot(i * dx + xmin, j * dy));
-    st.counters["per_pot"] = per(121 * 241);
+        for (int j = 0; j < samplerows; ++j)
+            for (int i = 0; i < samplecols; ++i) benchmark::DoNotOptimize(pot(i * dx + xmin, j * dy));
+    st.counters["per_pot"] = per(samplerows * samplecols);
 }
 
 // Both views: the normal contours (cont 1) and the Lagrangian points (cont 2).
@@ -55,14 +55,14 @@ static void views(benchmark::internal::Benchmark *b) {
     b->ArgName("cont")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }
 
-// The tracer with no levels: its 121 x 241 samples of the potential, taken as a frame takes them, and its
-// walk over the cells, which have nothing to draw.
+// The tracer with no levels: its samplerows x samplecols samples of the potential, taken as a frame takes
+// them, and its walk over the cells, which have nothing to draw.
 static void sampling(benchmark::State &st) {
     settings(0.1, 1);
     model_update();
     level = 0;
     for (auto _ : st) drwcont();
-    st.counters["per_pot"] = per(121 * 241);
+    st.counters["per_pot"] = per(samplerows * samplecols);
 }
 
 // Ten repetitions reported as mean, median and spread; the figures to quote are the medians.

@@ -25,6 +25,10 @@ struct body {
 // The mass within rclose of (x, y) in the frame of mass fraction frac: endm1 or endm2, else endnone.
 int atmass(double frac, double x, double y);
 
+// The end of a path at (x, y) in the frame of mass fraction mu: endm1 or endm2 within rclose of that mass,
+// endfar not within rfar of the centre (NaN too), else endnone.
+int pathend(double mu, double x, double y);
+
 // The effective potential U = -(1 - frac)/r1 - frac/r2 - (x^2 + y^2)/2 at (x, y), unsoftened: the one a
 // body's Jacobi constant is made of. Not finite on a mass itself.
 double exactpot(double frac, double x, double y);

@@ -1,5 +1,5 @@
 // The effective potential of the two masses in the rotating frame. Inline, so the tracer's sampling loop,
-// which calls it 29,161 times a frame, can evaluate two points at once.
+// which takes its 29,161 samples a frame through potsquares, can evaluate two points at once.
 #pragma once
 #include "state/plotstate.h"
 #include <cmath>

@@ -70,7 +70,8 @@ static void geometry(const char *g) {
         fail(2, "-geometry needs WIDTHxHEIGHT[+X+Y] with sizes 1 to 4096, not", g);
     if (*p != '\0' && !(position(p) && position(p) && *p == '\0'))
         fail(2, "-geometry has a malformed position in", g);
-    winw = static_cast<int>(w), winh = static_cast<int>(h); // after the program's own size, as GLUT does
+    // after the program's own size, as GLUT does
+    window_w = static_cast<int>(w), window_h = static_cast<int>(h);
 }
 
 static bool is(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
@@ -171,17 +172,18 @@ static void play(const char *p) {
     long count = 0;
     while (nextkey(p, code, isspecial, count))
         for (long n = 0; n < count; ++n)
-            isspecial ? specialfn(code, 0, 0) : keyfn(static_cast<unsigned char>(code), 0, 0);
+            isspecial ? window_special(code, 0, 0) : window_key(static_cast<unsigned char>(code), 0, 0);
 }
 
 void glutMainLoop() {
-    reshapefn(winw, winh); // GLUT shapes the window before its first frame
-    displayfn();
+    window_reshape(window_w, window_h); // GLUT shapes the window before its first frame
+    window_display();
     posted = false;
     if (const char *list = std::getenv("TIDALSCOPE_KEYS")) play(list);
-    if (posted) displayfn();       // any number of requests make one frame
+    if (posted) window_display();  // any number of requests make one frame
     std::signal(SIGXFSZ, SIG_IGN); // past a file size limit the write fails and says so, not the process
-    const char *why = pngfd >= 0 ? send_png(pngfd, winw, winh) : write_png(pngpath(), winw, winh);
+    const char *why =
+        pngfd >= 0 ? send_png(pngfd, window_w, window_h) : write_png(pngpath(), window_w, window_h);
     if (why != nullptr) fail(1, "cannot write the picture to", pngpath(), why);
     std::exit(0);
 }

@@ -10,36 +10,37 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+// The canvas, named here only: its keys, its picture and its frame events.
 static const char *const target = "#tidalscope";
 static long frame; // the animation frame asked for, 0 if none
 
 // One copy of the whole canvas onto the page. The page's context and the picture's view of the program's
 // memory are made at the first frame, and again only if the memory were replaced by growing.
-EM_JS(void, put_canvas, (const uint8_t *rgba, int w, int h), {
+EM_JS(void, put_canvas, (const char *where, const uint8_t *rgba, int w, int h), {
     if (!Module.picture || Module.picture.image.data.buffer != HEAPU8.buffer) {
         const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
         Module.picture = {
-            context : document.querySelector('#tidalscope').getContext('2d'),
+            context : document.querySelector(UTF8ToString(where)).getContext('2d'),
             image : new ImageData(pixels, w, h)
         };
     }
     Module.picture.context.putImageData(Module.picture.image, 0, 0);
 });
 
-void canvas_present() { put_canvas(&canvas[0][0][0], canvasw, canvash); }
+void canvas_present() { put_canvas(target, &canvas[0][0][0], canvasw, canvash); }
 
 // The page hears of every frame on the canvas, so what it shows beside the picture (and a test waiting
 // for keys to be handled) follows the frames, numbered from 1.
-EM_JS(void, tell_frame, (int n),
-      { document.querySelector('#tidalscope').dispatchEvent(new CustomEvent('frame', {detail : n})); });
+EM_JS(void, tell_frame, (const char *where, int n),
+      { document.querySelector(UTF8ToString(where)).dispatchEvent(new CustomEvent('frame', {detail : n})); });
 
 static int frames;
 static long posted; // redisplay requests so far: a key the program acted on asked for one
 
 static EM_BOOL drawframe(double, void *) {
     frame = 0;
-    displayfn();
-    tell_frame(++frames);
+    window_display();
+    tell_frame(target, ++frames);
     return EM_FALSE;
 }
 
@@ -75,7 +76,7 @@ static const namedkey named[] = {
 
 static const namedkey *lookup(const char *key) {
     for (const auto &k : named)
-        if (!std::strcmp(k.key, key)) return &k;
+        if (std::strcmp(k.key, key) == 0) return &k;
     return nullptr;
 }
 
@@ -95,17 +96,17 @@ static bool character(const char *key, int &code) {
 // a key it ignores (PageDown, Space, the function keys, Left at the smallest f) keeps its browser meaning, so
 // the page still scrolls from the keyboard. A quit key ends the program inside the callback.
 static EM_BOOL keydown(int, const EmscriptenKeyboardEvent *e, void *) {
-    if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    if (e->ctrlKey != 0 || e->altKey != 0 || e->metaKey != 0) return EM_FALSE;
     const long before = posted;
     const namedkey *k = lookup(e->key);
     int code = 0;
-    if (k && k->isspecial)
-        specialfn(k->code, 0, 0);
-    else if (k)
-        keyfn(static_cast<unsigned char>(k->code), 0, 0);
+    if (k != nullptr && k->isspecial)
+        window_special(k->code, 0, 0);
+    else if (k != nullptr)
+        window_key(static_cast<unsigned char>(k->code), 0, 0);
     else if (character(e->key, code))
-        keyfn(static_cast<unsigned char>(code), 0, 0);
-    return posted != before;
+        window_key(static_cast<unsigned char>(code), 0, 0);
+    return posted != before ? EM_TRUE : EM_FALSE;
 }
 
 // exit() takes the key listener off the canvas (the runtime's own duty), but a frame asked for before it
@@ -120,7 +121,7 @@ void glutInit(int *, char **) {}
 // The window is shaped before its first frame; then main's stack is given up and the program lives on in the
 // page's events until exit().
 void glutMainLoop() {
-    reshapefn(winw, winh);
+    window_reshape(window_w, window_h);
     emscripten_set_keydown_callback(target, nullptr, EM_FALSE, keydown);
     std::atexit(cancelframe);
     glutPostRedisplay();
@@ -128,4 +129,4 @@ void glutMainLoop() {
 }
 
 // Draws a frame at once, outside the animation frames; the benchmark times it.
-extern "C" EMSCRIPTEN_KEEPALIVE void tidalscope_frame() { displayfn(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void tidalscope_frame() { window_display(); }

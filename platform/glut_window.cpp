@@ -3,17 +3,17 @@
 #include "platform/glut_window.h"
 #include <GL/glut.h>
 
-int winw = 300, winh = 300; // GLUT's own default size
-void (*displayfn)();
-void (*reshapefn)(int, int);
-void (*keyfn)(unsigned char, int, int);
-void (*specialfn)(int, int, int);
+int window_w = 300, window_h = 300; // GLUT's own default size
+void (*window_display)();
+void (*window_reshape)(int, int);
+void (*window_key)(unsigned char, int, int);
+void (*window_special)(int, int, int);
 
 void glutInitWindowPosition(int, int) {}
-void glutInitWindowSize(int w, int h) { winw = w, winh = h; }
+void glutInitWindowSize(int w, int h) { window_w = w, window_h = h; }
 void glutInitDisplayMode(unsigned int) {}
 int glutCreateWindow(const char *) { return 1; }
-void glutDisplayFunc(void (*callback)()) { displayfn = callback; }
-void glutReshapeFunc(void (*callback)(int, int)) { reshapefn = callback; }
-void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { keyfn = callback; }
-void glutSpecialFunc(void (*callback)(int, int, int)) { specialfn = callback; }
+void glutDisplayFunc(void (*callback)()) { window_display = callback; }
+void glutReshapeFunc(void (*callback)(int, int)) { window_reshape = callback; }
+void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { window_key = callback; }
+void glutSpecialFunc(void (*callback)(int, int, int)) { window_special = callback; }

@@ -1,10 +1,18 @@
-// The equipotential tracer: potential samples on a 241 x 121 grid of the upper half plane, contour segments
-// by linear interpolation in each cell, each drawn with its pixel mirror in the lower half.
+// The equipotential tracer: potential samples on the grid of plot.h over the upper half plane, contour
+// segments by linear interpolation in each cell, each drawn with its pixel mirror in the lower half.
+// Map. The plain walk is the reference: gridcell makes a cell of its corner samples, segments finds one
+// level's segments in it and trace hands them to line2; cellstep is that for one cell and level, and the
+// call-for-call test replays it over the grid. drwcont samples the grid in walk and visits each cell as the
+// level table's shape allows, making the same GL calls: three levels (the Lagrangian view) take criticals,
+// over each sample's sides of them; more levels running one way (the normal view) take runs, over each
+// sample's place among them; any other table takes anytable. curve shares walk and segments and stores what
+// it finds. Figures: WebAssembly instructions a frame of the start state, by bench/wasm_instructions.sh.
 #include "plot/plot.h"
 #include "state/plotstate.h"
 #include "model/model.h"
 #include "raster/raster.h"
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 // Only pixels well inside int range pass, so the mirror row and gline's spans cannot overflow.
@@ -30,19 +38,39 @@ void line2(double x0, double y0, double x1, double y1) {
     gline(m.x0, m.y0, m.x1, m.y1);
 }
 
-// Each column's squares of the potential, formed once a walk.
-static double columns[241][3];
+static_assert(samplerows <= ffrows && samplecols <= ffcols, "the grid's samples must fit in ff");
 
-static void squares(double dx) {
-    for (int i = 0; i <= 240; ++i) {
-        const double x = i * dx + xmin;
-        columns[i][0] = (x - xa) * (x - xa), columns[i][1] = (x - xb) * (x - xb), columns[i][2] = x * x;
+// What one call of drwcont or curve works with. The call sets the fields it reads at its top, and the walk
+// writes each table entry before any cell reads it, so nothing is carried from one call to the next.
+struct Scratch {
+    double stepx, stepy;                   // the grid's steps in world units; set by drwcont and curve
+    std::array<float, 3> levelrgb[maxlev]; // each level's palette colour; set by drwcont
+    double sign;                           // -1 for a falling table, else 1; set by drwcont
+    double key[maxlev]; // the levels in table order times sign, rising in a one-way table; set by drwcont
+    int lastplace;      // where places starts to seek the next sample's place: 0 from drwcont, then places
+    double single;      // the one level curve traces; set by curve
+    pixseg *keep;       // curve's caller's room for segments; set by curve
+    int room, kept;     // the room's size and the segments found so far; set by curve, kept counted by store
+    double columns[samplecols][3]; // each column's squares (x - xa)^2, (x - xb)^2 and x^2; set by squares
+    // Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at
+    // or below it (upto); set by places.
+    uint16_t under[samplerows][samplecols], upto[samplerows][samplecols];
+    uint16_t sides[samplerows][samplecols]; // each sample's sides of the three critical levels; set by side
+};
+static Scratch w; // the call in progress
+
+// Each column's squares formed once a walk, not once a sample: 0.14 million fewer a Lagrangian frame (2-4 %
+// of its time in Chromium), 0.12 million more a normal one.
+static void squares() {
+    for (int i = 0; i < samplecols; ++i) {
+        const double x = i * w.stepx + xmin;
+        w.columns[i][0] = (x - xa) * (x - xa), w.columns[i][1] = (x - xb) * (x - xb), w.columns[i][2] = x * x;
     }
 }
 
 // Sample i of a row whose y is squared in y2, handed to place as soon as it is made.
 template <void (*place)(int, int)> static void sample(int row, int i, double y2) {
-    ff[row][i] = potsquares(columns[i][0], columns[i][1], columns[i][2], y2), place(row, i);
+    ff[row][i] = potsquares(w.columns[i][0], w.columns[i][1], w.columns[i][2], y2), place(row, i);
 }
 
 // One cell of the grid: its corner values and its edges in world units.
@@ -98,72 +126,61 @@ void cellstep(int j, int i, int h, double dx, double dy) {
     trace(h, gridcell(j, i, dx, dy));
 }
 
-// The steps of the grid being walked.
-static double stepx, stepy;
-
-// Each level's palette colour, looked up once a frame rather than in every cell.
-static std::array<float, 3> levelrgb[maxlev];
-
-// When the table runs one way (the normal view's bands fall), the levels that cross a cell are one run of it.
-// key holds the levels in rising order, negated for a falling table (exact).
-static double sign, key[maxlev];
-
-// Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at or
-// below it (upto). A sample above -1 or not a number gets 0 and level, so its cells trace every level. Not
-// chars, whose stores the compiler must assume may change any other variable.
-static uint16_t under[121][241], upto[121][241];
-
-// Neighbouring samples differ little, so each place is sought from the one made before it.
-static int lastplace;
-
+// When the table runs one way (the normal view's bands fall), the levels that cross a cell are one run of it,
+// found from each sample's place among the keys (negating a falling table is exact). A sample above -1 or
+// not a number gets 0 and level, so its cells trace every level. Neighbouring samples differ little, so each
+// place is sought from the one made before it (2.2 million fewer a normal frame than from the first key).
 static void places(int row, int i) {
-    const double p = ff[row][i], v = sign * p;
-    int n = lastplace, below = 0, m = level;
+    const double p = ff[row][i], v = w.sign * p;
+    int n = w.lastplace, below = 0, m = level;
     if (p <= -1) {
-        while (n > 0 && !(key[n - 1] < v)) --n;
-        while (n < level && key[n] < v) ++n;
-        for (below = m = n; m < level && key[m] <= v;) ++m;
+        while (n > 0 && !(w.key[n - 1] < v)) --n;
+        while (n < level && w.key[n] < v) ++n;
+        for (below = m = n; m < level && w.key[m] <= v;) ++m;
     }
-    lastplace = n;
-    under[row][i] = static_cast<uint16_t>(below), upto[row][i] = static_cast<uint16_t>(m);
+    w.lastplace = n;
+    w.under[row][i] = static_cast<uint16_t>(below), w.upto[row][i] = static_cast<uint16_t>(m);
 }
 
-// Of four values, taken as values: std::min and std::max of references pick addresses to load from.
+// Of four values, taken as values: std::min and std::max of references pick addresses to load from (0.05
+// million more a normal frame).
 static int least(int a, int b, int c, int d) { return std::min(std::min(a, b), std::min(c, d)); }
 static int most(int a, int b, int c, int d) { return std::max(std::max(a, b), std::max(c, d)); }
 
 // Only the last of a run of colours can reach a point. It is set apart from the loop, so that where the
-// canvas's glColor4f is inlined the optimiser sees the loop's stores overwritten and drops the loop whole.
+// canvas's glColor4f is inlined the optimiser sees the loop's stores overwritten and drops the loop whole
+// (1.0 million fewer a normal frame).
 static void colours(int from, int to) {
     if (from >= to) return;
-    for (int h = from; h < to - 1; ++h) setrgb(levelrgb[h]); // the colour of each level, drawn or not
-    setrgb(levelrgb[to - 1]);
+    for (int h = from; h < to - 1; ++h) setrgb(w.levelrgb[h]); // the colour of each level, drawn or not
+    setrgb(w.levelrgb[to - 1]);
 }
 
 // The first count levels of a cell in table order, as cellstep draws them. Corners at or below -1 (in
 // practice all of them: the potential never exceeds -1.375) differ from any level by 2^-53 or more, so a
 // level outside their range makes the three products of segments positive and draws nothing; that is known
-// here without them.
+// here without them (0.4 million fewer a Lagrangian frame).
 static void compared(int j, int i, int count) {
-    const Cell k = gridcell(j, i, stepx, stepy);
+    const Cell k = gridcell(j, i, w.stepx, w.stepy);
     const bool bounded = k.a <= -1 && k.b <= -1 && k.c <= -1 && k.d <= -1; // false for NaN too
     const double lowest = std::min(std::min(k.a, k.b), std::min(k.c, k.d));
     const double highest = std::max(std::max(k.a, k.b), std::max(k.c, k.d));
     for (int h = 0; h < count; ++h) {
-        setrgb(levelrgb[h]); // every level of every cell, drawn or not
+        setrgb(w.levelrgb[h]); // every level of every cell, drawn or not
         if (!(bounded && (fl[h] < lowest || fl[h] > highest))) trace(h, k);
     }
 }
 
 // In a one-way table the levels inside a cell's range are the keys from the fewest below a corner to the most
-// at or below one, and the colours on either side of that run are set without comparing.
+// at or below one, and the colours on either side of that run are set without comparing: 14.0 million a
+// normal frame, against 27.5 million comparing every level in anytable.
 static void runs(int j, int i) {
-    const int from = least(under[j][i], under[j + 1][i], under[j][i + 1], under[j + 1][i + 1]);
-    const int to = most(upto[j][i], upto[j + 1][i], upto[j][i + 1], upto[j + 1][i + 1]);
+    const int from = least(w.under[j][i], w.under[j + 1][i], w.under[j][i + 1], w.under[j + 1][i + 1]);
+    const int to = most(w.upto[j][i], w.upto[j + 1][i], w.upto[j][i + 1], w.upto[j + 1][i + 1]);
     colours(0, from);
     if (from < to) {
-        const Cell k = gridcell(j, i, stepx, stepy);
-        for (int h = from; h < to; ++h) setrgb(levelrgb[h]), trace(h, k);
+        const Cell k = gridcell(j, i, w.stepx, w.stepy);
+        for (int h = from; h < to; ++h) setrgb(w.levelrgb[h]), trace(h, k);
     }
     colours(to, level);
 }
@@ -174,11 +191,12 @@ static void anytable(int j, int i) { compared(j, i, level); }
 // sides of them as bits, set for the levels below it, and the top bit where it lies on a level, above -1 or
 // is not a number (a level that is not a number sets it too). Four corners with the same sides and no top bit
 // lie strictly on one side of every level, so no level is in their range and the cell only sets its colours;
-// the count is fixed, so the loops unroll and the optimiser keeps the last colour's stores alone.
+// the count is fixed, so the loops unroll and the optimiser keeps the last colour's stores alone. 3.9 million
+// a Lagrangian frame, against 5.8 million in runs and 6.4 million in anytable.
 constexpr int critical = 3;
-static uint16_t sides[121][241];
 
-// Branches rather than bits formed from every comparison: neighbouring samples mostly take the same ones.
+// Branches rather than bits formed from every comparison: neighbouring samples mostly take the same ones
+// (1.0 million fewer a Lagrangian frame).
 static void side(int row, int i) {
     const double v = ff[row][i];
     unsigned s = v <= -1 ? 0 : 0x8000;
@@ -187,12 +205,12 @@ static void side(int row, int i) {
             s |= 1u << h;
         else if (!(fl[h] > v)) // on the level, or the level is not a number
             s |= 0x8000;
-    sides[row][i] = static_cast<uint16_t>(s);
+    w.sides[row][i] = static_cast<uint16_t>(s);
 }
 
 static void criticals(int j, int i) {
-    const unsigned s = sides[j][i];
-    if (s < 0x8000 && s == sides[j + 1][i] && s == sides[j][i + 1] && s == sides[j + 1][i + 1])
+    const unsigned s = w.sides[j][i];
+    if (s < 0x8000 && s == w.sides[j + 1][i] && s == w.sides[j][i + 1] && s == w.sides[j + 1][i + 1])
         colours(0, critical);
     else
         compared(j, i, critical);
@@ -200,34 +218,39 @@ static void criticals(int j, int i) {
 
 // Every cell of the grid, rows from the x axis upward and cells left to right. The row above a row of cells
 // is sampled as its cells are visited, each sample just before the cell whose upper right corner it is, so
-// the cells' work runs in the shadow of the samples' divisions and square roots; visit gets each cell's row
-// and column.
+// the cells' work runs in the shadow of the samples' divisions and square roots: about 4 % less time a
+// Lagrangian frame in Chromium for 0.03 million more instructions (0.2 million more a normal frame, whose
+// time it left alone). visit gets each cell's row and column.
 template <void (*visit)(int, int), void (*place)(int, int)> static void walk() {
-    stepx = (xmax - xmin) / 240.0, stepy = ymax / 120.0;
-    squares(stepx);
-    for (int i = 0; i <= 240; ++i) sample<place>(0, i, 0.0);
-    for (int j = 0; j < 120; ++j) {
-        const double y = (j + 1) * stepy, y2 = y * y;
+    squares();
+    for (int i = 0; i < samplecols; ++i) sample<place>(0, i, 0.0);
+    for (int j = 0; j < cellrows; ++j) {
+        const double y = (j + 1) * w.stepy, y2 = y * y;
         sample<place>(j + 1, 0, y2);
-        for (int i = 0; i < 240; ++i) sample<place>(j + 1, i + 1, y2), visit(j, i);
+        for (int i = 0; i < cellcols; ++i) sample<place>(j + 1, i + 1, y2), visit(j, i);
     }
 }
 
 static void noplace(int, int) {} // for walks that need nothing of a sample but its value
 
+// The grid's steps for the current plot window.
+static void steps() { w.stepx = (xmax - xmin) / cellcols, w.stepy = ymax / cellrows; }
+
 int drwcont() {
-    sign = level > 1 && fl[level - 1] < fl[0] ? -1 : 1;
+    steps();
+    w.sign = level > 1 && fl[level - 1] < fl[0] ? -1 : 1;
+    w.lastplace = 0;
     bool oneway = true;
+    // each colour looked up once, not in every cell: 0.9 million fewer a normal frame, 0.8 a Lagrangian one
     for (int h = 0; h < level; ++h) {
-        levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
-        key[h] = sign * fl[h];
-        if (h > 0 && !(key[h] >= key[h - 1])) oneway = false; // NaN too
+        w.levelrgb[h] = palettecolour(static_cast<int>(cl[h]));
+        w.key[h] = w.sign * fl[h];
+        if (h > 0 && !(w.key[h] >= w.key[h - 1])) oneway = false; // NaN too
     }
+    // three levels take criticals, their cheapest walk; fewer, never drawn by the program, are compared
     if (level == critical) {
         walk<criticals, side>();
-    } else if (oneway &&
-               level > critical) { // with fewer levels, comparing each costs less than finding a run
-        lastplace = 0;             // not beyond this table, where a longer one may have left it
+    } else if (oneway && level > critical) {
         walk<runs, places>();
     } else {
         walk<anytable, noplace>();
@@ -235,25 +258,20 @@ int drwcont() {
     return 0;
 }
 
-// What curve is tracing: its level, and where its segments go (the caller's room for them, and how many
-// the level has so far).
-static double single;
-static pixseg *keep;
-static int room, kept;
-
 static void store(double x0, double y0, double x1, double y1) {
     pixseg s;
     if (!topixel(x0, y0, x1, y1, s)) return;
     for (const pixseg &p : {s, mirror(s)}) {
-        if (kept < room) keep[kept] = p;
-        ++kept;
+        if (w.kept < w.room) w.keep[w.kept] = p;
+        ++w.kept;
     }
 }
 
-static void one(int j, int i) { segments<store>(less(gridcell(j, i, stepx, stepy), single)); }
+static void one(int j, int i) { segments<store>(less(gridcell(j, i, w.stepx, w.stepy), w.single)); }
 
 int curve(double u0, pixseg *out, int cap) {
-    single = u0, keep = out, room = cap, kept = 0;
+    steps();
+    w.single = u0, w.keep = out, w.room = cap, w.kept = 0;
     walk<one, noplace>();
-    return kept;
+    return w.kept;
 }

@@ -1,6 +1,11 @@
 // The contour plot: the equipotential tracer and the frame, ticks and markers around it.
 #pragma once
 
+// The tracer's grid over the upper half of the plot window: cellcols x cellrows cells between
+// samplecols x samplerows samples of the potential, held in ff[0..cellrows][0..cellcols].
+constexpr int cellcols = 240, cellrows = 120;
+constexpr int samplecols = cellcols + 1, samplerows = cellrows + 1;
+
 // Samples pot over the upper half of the plot window and draws every level's contour and its mirror.
 int drwcont();
 

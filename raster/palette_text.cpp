@@ -17,7 +17,8 @@ static constexpr std::array<std::array<float, 3>, 16> singles() {
     return s;
 }
 
-// Converted by the compiler, so setcolor, called for every cell and level, only looks the colour up.
+// Converted by the compiler, so a colour is only looked up: by setcolor, and by the tracer once a level and
+// frame.
 constexpr std::array<std::array<float, 3>, 16> glpalette = singles();
 
 void render_string(int x, int y, const char *text) {

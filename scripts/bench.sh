@@ -6,13 +6,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh" run test web
 bash "$top/scripts/configure.sh" build
-cmake --build "$top/build" -j"$(nproc)" --target frame_compute frame_window motion >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target frame_compute frame_window motion integrator orbits >/dev/null
 cd "$top/build/bench"
-for b in frame_compute frame_window motion; do
+for b in frame_compute frame_window motion integrator orbits; do
     echo "== $b"
     # the aggregates and the sweeps' own medians; the library's note about its own build type is dropped
     ./"$b" "$@" 2>&1 | { grep -v 'Library was built as DEBUG' || true; } |
-        { grep -E '^(Run on|Load Average|GL_RENDERER)|_median|sweep/.*median_ms|^-|^Benchmark' || true; } | uniq
+        { grep -E '^(Run on|Load Average|GL_RENDERER|one period|ours / odeint)|_median|sweep/.*median_ms|^-|^Benchmark' || true; } | uniq
 done
 
 # The web edition's frames and its moving bodies, timed inside headless Chromium, and the instructions of

@@ -7,7 +7,7 @@ extern double eps;              // softening of the potential and the solver, of
 extern double scale;            // pixels per world unit: 180
 extern int ixc, iyc;            // pixel column of x = 0 and pixel row of y = 0: 500, 300
 
-extern double f;  // mass fraction M2/(M1+M2): k*0.001, k = 1..500; changed only by the arrow keys
+extern double f;  // mass fraction M2/(M1+M2): k*0.001, k = 1..500; set by the arrow keys and pgsetf
 extern int cont;  // view mode: 1 normal contours, any other value Lagrangian points
 extern int label; // 1: the Lagrangian points carry their names
 

@@ -1,6 +1,8 @@
 // A frame allocates nothing on the heap: every operator new and, with glibc and no sanitizer, every malloc
 // is counted while display() draws with the do-nothing OpenGL.
 #include "app/app.h"
+#include "app/page.h"
+#include "model/orbits.h"
 #include "state/plotstate.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -87,4 +89,27 @@ TEST(Alloc, FrameAllocatesNothing) {
                 EXPECT_EQ(n, 0) << "f " << f << " cont " << mode << " label " << lab;
                 EXPECT_EQ(m, 0) << "f " << f << " cont " << mode << " label " << lab;
             }
+}
+
+// Nor does a family of periodic orbits, the orbit through an x0, an orbit's path, or what the page asks of
+// them and of the region a Jacobi constant forbids.
+TEST(Alloc, OrbitsAllocateNothing) {
+    startstate();
+    static orbit o[10];
+    static double xy[200][2];
+    int n = 0;
+    orbit one;
+    const auto [nw, m] = allocations([&] {
+        for (int p = 1; p <= 3; ++p) family(0.0121505856, p, orbstep(0.0121505856, p), o, 10, n);
+        orbitat(0.3, 1, orbpoint(0.3, 1) - 0.01, 0.002, one);
+        orbpath(0.3, one, xy, 200);
+        f = 0.012;
+        pgfamily(2, 5);
+        pgorbitpath(3, 300);
+        pgorbitcsv(3);
+        pgregion(3.1);
+    });
+    EXPECT_EQ(n, 10);
+    EXPECT_EQ(nw, 0);
+    EXPECT_EQ(m, 0);
 }

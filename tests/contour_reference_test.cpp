@@ -103,9 +103,9 @@ void levelstep(Cell &g, const double p[4], int h) {
 
 // Rows of cells from the x axis up, cells left to right, levels in table order.
 void reference() {
-    const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
-    for (int j = 0; j < 120; ++j)
-        for (int i = 0; i < 240; ++i) {
+    const double dx = (xmax - xmin) / cellcols, dy = ymax / cellrows;
+    for (int j = 0; j < cellrows; ++j)
+        for (int i = 0; i < cellcols; ++i) {
             Cell g;
             g.xi = i * dx + xmin, g.xr = g.xi + dx, g.yj = j * dy, g.yt = (j + 1) * dy, g.dx = dx, g.dy = dy;
             // the right corners are samples of the next column, which need not lie on this cell's right edge
@@ -197,7 +197,7 @@ TEST(ContourReference, EveryStateCallForCall) {
 // view's three, and three out of order; each compared call for call with the reference.
 TEST(ContourReference, LevelsOnTheSamples) {
     const auto sample = [](int i, int j) {
-        return pot(i * ((xmax - xmin) / 240.0) + xmin, j * (ymax / 120.0));
+        return pot(i * ((xmax - xmin) / cellcols) + xmin, j * (ymax / cellrows));
     };
     struct Table {
         const char *name;
@@ -223,7 +223,8 @@ TEST(ContourReference, LevelsOnTheSamples) {
         model_update();
         setlevel();
         level = t.count;
-        for (int h = 0; h < level; ++h) fl[h] = sample(7 * h + 3, (11 * h) % 121); // corners of many cells
+        for (int h = 0; h < level; ++h)
+            fl[h] = sample(7 * h + 3, (11 * h) % samplerows); // corners of many cells
         if (t.order != 0)
             std::sort(fl, fl + level, [&](double u, double v) { return t.order < 0 ? u > v : u < v; });
         else

@@ -3,16 +3,10 @@
 // the equations, the zero-velocity curve and the end of a path at a mass.
 #include "model/motion.h"
 #include "state/plotstate.h"
+#include "test_potential.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
-
-// The effective potential, written out again in long double for the checks below.
-static long double upot(long double mu, long double x, long double y) {
-    const long double r1 = std::sqrt((x + mu) * (x + mu) + y * y);
-    const long double r2 = std::sqrt((x - 1 + mu) * (x - 1 + mu) + y * y);
-    return -(1 - mu) / r1 - mu / r2 - (x * x + y * y) / 2;
-}
 
 static long double jacobil(const body &b) {
     return -2 * upot(b.f, b.x, b.y) - ((long double)b.vx * b.vx + (long double)b.vy * b.vy);

@@ -6,6 +6,7 @@
 #include "gl_recorder.h"
 #include "model/motion.h"
 #include "raster/raster.h"
+#include "test_potential.h"
 #include "test_state.h"
 #include <GL/glut.h>
 #include <algorithm>
@@ -169,13 +170,6 @@ TEST(Page, JacobiConstantAtL4) {
     }
     EXPECT_EQ(pgjacobi(-1.455), 2.91);
     EXPECT_EQ(pgjacobi(0), 0);
-}
-
-// The effective potential written out again, unsoftened, in long double, for the mass fraction mu.
-static long double upot(long double mu, long double x, long double y) {
-    const long double r1 = std::sqrt((x + mu) * (x + mu) + y * y);
-    const long double r2 = std::sqrt((x - 1 + mu) * (x - 1 + mu) + y * y);
-    return -(1 - mu) / r1 - mu / r2 - (x * x + y * y) / 2;
 }
 
 // Where canvas pixel coordinates lie in the world at the start view: 180 pixels a unit, x = 0 at column 500,

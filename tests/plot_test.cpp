@@ -5,6 +5,7 @@
 #include "gl_recorder.h"
 #include "model/model.h"
 #include "raster/raster.h"
+#include "test_potential.h"
 #include "test_state.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -118,10 +119,10 @@ TEST(Tracer, NonFiniteCrossingsDrawNothing) {
 
 TEST(Tracer, CellEdgesInTheDefaultView) {
     startstate();
-    const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
+    const double dx = (xmax - xmin) / cellcols, dy = ymax / cellrows;
     level = 1, fl[0] = 0, cl[0] = 15;
-    for (int i = 0; i <= 240; ++i) ff[0][i] = 1, ff[1][i] = 1;
-    ff[1][8] = ff[1][9] = -1, ff[1][240] = -1;
+    for (int i = 0; i < samplecols; ++i) ff[0][i] = 1, ff[1][i] = 1;
+    ff[1][8] = ff[1][9] = -1, ff[1][cellcols] = -1;
     // cell 7's right edge is one unit in the last place left of -1.4, cell 8's left edge is -1.4 itself
     const struct { int cell, minx, maxx; } rows[] = {{7, 246, 247}, {8, 248, 250}, {239, 768, 770}};
     for (auto r : rows) {
@@ -141,15 +142,16 @@ TEST(Tracer, SamplesColoursAndBounds) {
         startwith(0.1, mode);
         model_update();
         setlevel();
-        for (int i = 0; i < ffcols; ++i) ff[121][i] = 42; // beyond the grid: never touched
-        ff[0][241] = 42;
+        for (int i = 0; i < ffcols; ++i) ff[samplerows][i] = 42; // beyond the grid: never touched
+        ff[0][samplecols] = 42;
         rec::reset();
         EXPECT_EQ(drwcont(), 0);
-        const double dx = (xmax - xmin) / 240.0, dy = ymax / 120.0;
-        for (int j : {0, 1, 60, 120})
-            for (int i : {0, 7, 120, 240}) EXPECT_EQ(ff[j][i], pot(i * dx + xmin, j * dy)) << j << ',' << i;
-        EXPECT_EQ(ff[121][0], 42);
-        EXPECT_EQ(ff[0][241], 42);
+        const double dx = (xmax - xmin) / cellcols, dy = ymax / cellrows;
+        for (int j : {0, 1, 60, cellrows})
+            for (int i : {0, 7, 120, cellcols})
+                EXPECT_EQ(ff[j][i], pot(i * dx + xmin, j * dy)) << j << ',' << i;
+        EXPECT_EQ(ff[samplerows][0], 42);
+        EXPECT_EQ(ff[0][samplecols], 42);
         // a colour per cell and level whether or not anything is drawn there
         EXPECT_EQ(rec::only(gl::Color).size(), 28800u * level);
         EXPECT_EQ(rec::only(gl::Begin).size(), rec::only(gl::End).size());
@@ -173,11 +175,11 @@ TEST(Tracer, NoLevelsStillSamples) {
     startstate();
     model_update();
     level = 0;
-    ff[120][240] = 0;
+    ff[cellrows][cellcols] = 0;
     rec::reset();
     EXPECT_EQ(drwcont(), 0);
     EXPECT_EQ(rec::ops(), "");
-    EXPECT_EQ(ff[120][240], pot(1.5, 1.5));
+    EXPECT_EQ(ff[cellrows][cellcols], pot(1.5, 1.5));
 }
 
 static const rec::Rgb green{0, 1, 0}, red{1, 0.2f, 0.2f};
@@ -310,21 +312,14 @@ TEST(Curve, SameLinesAsTheFrameDrawsForItsLevel) {
     }
 }
 
-// The potential written out again, unsoftened, in long double.
-static long double upot(long double x, long double y) {
-    const long double r1 = std::sqrt((x - xa) * (x - xa) + y * y),
-                      r2 = std::sqrt((x - xb) * (x - xb) + y * y);
-    return -(1 - (long double)f) / r1 - (long double)f / r2 - (x * x + y * y) / 2;
-}
-
 // Whether the level u0 crosses the square of 2 pixels around pixel (px, py) either way: a 9 x 9 grid of
 // points over it has some at or below u0 and some at or above.
 static bool crossesnear(int px, int py, long double u0) {
     bool below = false, above = false;
     for (int i = 0; i <= 8; ++i)
         for (int j = 0; j <= 8; ++j) {
-            const long double u =
-                upot((px + 0.5L - ixc + (i - 4) * 0.5L) / scale, (iyc - py - 0.5L + (j - 4) * 0.5L) / scale);
+            const long double u = upot(f, (px + 0.5L - ixc + (i - 4) * 0.5L) / scale,
+                                       (iyc - py - 0.5L + (j - 4) * 0.5L) / scale);
             below |= u <= u0, above |= u >= u0;
         }
     return below && above;
@@ -338,7 +333,7 @@ TEST(Curve, LiesOnItsLevel) {
     for (const auto &s : starts) {
         startwith(s[0], 1);
         model_update();
-        const long double u0 = upot(s[1], s[2]);
+        const long double u0 = upot(f, s[1], s[2]);
         const int n = curve(static_cast<double>(u0), segs, 20000);
         ASSERT_GT(n, 0);
         ASSERT_LE(n, 20000);

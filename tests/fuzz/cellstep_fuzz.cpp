@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Input in{data, size};
     startstate();
     if (!view(in, in.take<uint8_t>() % 3)) return 0;
-    const int j = in.take<uint8_t>() % 120, i = in.take<uint8_t>() % 240;
+    const int j = in.take<uint8_t>() % cellrows, i = in.take<uint8_t>() % cellcols;
     double v = 1;
     for (double *p : {&ff[j][i], &ff[j + 1][i], &ff[j][i + 1], &ff[j + 1][i + 1], &fl[0]})
         *p = v = value(in, v);

@@ -13,7 +13,7 @@
 static double value(Input &in) {
     switch (in.take<uint8_t>() % 7) {
     case 1: {
-        const int i = in.take<uint8_t>() % 241, j = in.take<uint8_t>() % 121;
+        const int i = in.take<uint8_t>() % samplecols, j = in.take<uint8_t>() % samplerows;
         return pot(i * gdx + xmin, j == 0 ? 0.0 : j * gdy); // exactly what drwcont samples there
     }
     case 2: return INFINITY;

@@ -1,6 +1,7 @@
 // Checks on the contour tracer's segments, made on every gline call it makes and once after each run.
 #include "tracer_check.h"
 #include "state/plotstate.h"
+#include "plot/plot.h"
 #include "fuzz_gl.h"
 #include <cfloat>
 #include <cmath>
@@ -25,8 +26,9 @@ bool view(Input &in, unsigned kind) {
         ymax = in.take<double>(), scale = in.take<double>();
         ixc = in.take<int32_t>(), iyc = static_cast<int>(in.within(-(1LL << 29), 1LL << 29));
     }
-    gdx = (xmax - xmin) / 240.0, gdy = ymax / 120.0;
-    const double ends[] = {xmin, xmax, ymax, scale, 240 * gdx + xmin, 239 * gdx + xmin + gdx, 120 * gdy};
+    gdx = (xmax - xmin) / cellcols, gdy = ymax / cellrows;
+    const double ends[] = {
+        xmin, xmax, ymax, scale, cellcols * gdx + xmin, (cellcols - 1) * gdx + xmin + gdx, cellrows * gdy};
     for (double e : ends)
         if (!std::isfinite(e)) return false;
     return true;
@@ -44,8 +46,8 @@ static void where(long n, int &j, int &i, int &h) {
         j = onej, i = onei, h = 0;
         return;
     }
-    h = static_cast<int>(n % level), i = static_cast<int>(n / level % 240);
-    j = static_cast<int>(n / level / 240);
+    h = static_cast<int>(n % level), i = static_cast<int>(n / level % cellcols);
+    j = static_cast<int>(n / level / cellcols);
 }
 
 // The corners of cell (j, i) less level h: lower-left, upper-left, lower-right, upper-right.

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N) [--step D]: the periodic orbits about a collinear
+# point (its planar Lyapunov family) as CSV on standard output, the header
+#   point,f,x0,vy0,period,jacobi,stability
+# and one row for the orbit of the family through x0, or N rows from the smallest orbit outward, x0 stepping
+# by D (default: 1/200 of the distance from the point to the nearer mass). Numbers as %.17g: each reads back
+# as the same double. Builds what it needs in build-viewer/ first, as run.sh does. Exit status 0; 2 for bad
+# options or what has no orbit (f outside 0.001-0.5, another point, an x0 on the inner side of the point or
+# past the mass); 1 when the correction fails. Then one line says why on standard error, and no row is
+# printed, except that a list cut short keeps the rows found before it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$top/build-viewer
+say() { echo "orbits.sh: $*" >&2; }
+
+case ${1:-} in
+-h | --help)
+    sed -n '2,10s/^# \{0,1\}//p' "$0"
+    exit 0 ;;
+esac
+mkdir -p "$build"
+# One build at a time in build-viewer/ (run.sh takes the same lock); it goes with the process.
+exec 9>"$build/run.lock"
+flock -n 9 || {
+    say "waiting for another build in build-viewer/"
+    flock 9
+}
+bash "$top/scripts/deps.sh" run
+log=$build/orbits-$$.log
+{
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTIDALSCOPE_TESTS=OFF -DTIDALSCOPE_BENCH=OFF \
+        -DTIDALSCOPE_E2E=OFF && cmake --build "$build" -j"$(nproc)" --target tidalscope-orbits
+} >"$log" 2>&1 || {
+    tail -20 "$log" >&2
+    say "the build failed; the whole log is in $log"
+    exit 2
+}
+rm -f "$log"
+exec 9>&-
+exec "$build/tidalscope-orbits" "$@"
