@@ -101,8 +101,7 @@ double pgbodysteps(int i);
 int pgcurve(int i);
 int pgseg(int k, int c);
 
-// Periodic orbits about L1, L2 and L3 for the current f (model/orbits.h), for the page's orbits part; not
-// exported to the web edition until the page uses them, as they make the site some 13 KB larger. A
+// Periodic orbits about L1, L2 and L3 for the current f (model/orbits.h), for the page's orbits part. A
 // family of up to maxorbits orbits of Lp from the smallest outward, at the usual amplitude step: how many
 // were found (0 for p outside 1-3 or n outside 1-maxorbits), and why it stopped (0 when it has all n).
 constexpr int maxorbits = 100;

@@ -27,21 +27,29 @@ inline constexpr double dpe[7] = {71.0 / 57600,      0,          -71.0 / 16695, 
 
 // One step of size h from s, whose slope is k[0], for the derivative rates(s, d): the new state in s1 and
 // its slope in k[6]. Returns the square of the error over the tolerance (1 is just acceptable), the square
-// so no root is taken; not finite when a stage met a singularity. The stages are loops over the tableau:
-// written out, only its nonzero weights costing anything, they ran 5-10 % faster natively but made the web
-// edition's program 450 bytes larger, past the site's budget.
+// so no root is taken; not finite when a stage met a singularity. Each stage written out, so only the
+// tableau's nonzero weights cost anything.
 template <int n, class Rates>
 inline double dpstep(const Rates &rates, const double s[n], double h, double k[7][n], double s1[n]) {
-    for (int i = 0; i < 6; ++i) {
-        double p[n];
-        for (int c = 0; c < n; ++c) {
-            double sum = 0;
-            for (int j = 0; j <= i; ++j) sum += dpa[i][j] * k[j][c];
-            p[c] = s[c] + h * sum;
-        }
-        rates(p, k[i + 1]);
-        if (i == 5) std::copy(p, p + n, s1);
-    }
+    const auto &a = dpa;
+    double p[n];
+    for (int c = 0; c < n; ++c) p[c] = s[c] + h * (a[0][0] * k[0][c]);
+    rates(p, k[1]);
+    for (int c = 0; c < n; ++c) p[c] = s[c] + h * (a[1][0] * k[0][c] + a[1][1] * k[1][c]);
+    rates(p, k[2]);
+    for (int c = 0; c < n; ++c) p[c] = s[c] + h * (a[2][0] * k[0][c] + a[2][1] * k[1][c] + a[2][2] * k[2][c]);
+    rates(p, k[3]);
+    for (int c = 0; c < n; ++c)
+        p[c] = s[c] + h * (a[3][0] * k[0][c] + a[3][1] * k[1][c] + a[3][2] * k[2][c] + a[3][3] * k[3][c]);
+    rates(p, k[4]);
+    for (int c = 0; c < n; ++c)
+        p[c] = s[c] + h * (a[4][0] * k[0][c] + a[4][1] * k[1][c] + a[4][2] * k[2][c] + a[4][3] * k[3][c] +
+                           a[4][4] * k[4][c]);
+    rates(p, k[5]);
+    for (int c = 0; c < n; ++c) // a[5][1] is 0
+        s1[c] = s[c] + h * (a[5][0] * k[0][c] + a[5][2] * k[2][c] + a[5][3] * k[3][c] + a[5][4] * k[4][c] +
+                            a[5][5] * k[5][c]);
+    rates(s1, k[6]);
     double acc = 0;
     for (int c = 0; c < n; ++c) { // dpe[1] is 0
         const double sum = dpe[0] * k[0][c] + dpe[2] * k[2][c] + dpe[3] * k[3][c] + dpe[4] * k[4][c] +

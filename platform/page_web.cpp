@@ -43,4 +43,15 @@ EMSCRIPTEN_KEEPALIVE const char *page_bodystate(int i) { return pgbodystate(i); 
 EMSCRIPTEN_KEEPALIVE double page_bodysteps(int i) { return pgbodysteps(i); }
 EMSCRIPTEN_KEEPALIVE int page_curve(int i) { return pgcurve(i); }
 EMSCRIPTEN_KEEPALIVE int page_seg(int k, int c) { return pgseg(k, c); }
+EMSCRIPTEN_KEEPALIVE int page_family(int p, int n) { return pgfamily(p, n); }
+EMSCRIPTEN_KEEPALIVE int page_familywhy() { return pgfamilywhy(); }
+EMSCRIPTEN_KEEPALIVE int page_orbitat(double x0) { return pgorbitat(x0); }
+EMSCRIPTEN_KEEPALIVE double page_orbit(int i, int c) { return pgorbit(i, c); }
+EMSCRIPTEN_KEEPALIVE const char *page_orbitcsv(int i) { return pgorbitcsv(i); }
+EMSCRIPTEN_KEEPALIVE int page_orbitpath(int i, int n) { return pgorbitpath(i, n); }
+EMSCRIPTEN_KEEPALIVE double page_pathx(int k) { return pgpathx(k); }
+EMSCRIPTEN_KEEPALIVE double page_pathy(int k) { return pgpathy(k); }
+EMSCRIPTEN_KEEPALIVE int page_region(double c) { return pgregion(c); }
+EMSCRIPTEN_KEEPALIVE int page_run(int k, int e) { return pgrun(k, e); }
+EMSCRIPTEN_KEEPALIVE double page_critical(int i) { return pgcritical(i); }
 }

@@ -127,11 +127,11 @@ describe('the web edition', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
   });
 
-  it('loads at most 170 KB (the program about 100, the tools of the page the rest), all from its own server', async () => {
+  it('loads at most 200 KB (the program about 115, the tools of the page the rest), all from its own server', async () => {
     const files = await Promise.all(transfers);
     assert.ok(files.every(([url]) => url.startsWith(server.url)), files.map(([url]) => url).join(' '));
     const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
-    assert.ok(total <= 170 * 1024, `${total} bytes`);
+    assert.ok(total <= 200 * 1024, `${total} bytes`);
   });
 
   it('switches views: 2 gives the Lagrangian points, 1 the start picture again', async () => {

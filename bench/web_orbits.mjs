@@ -1,0 +1,46 @@
+// The periodic orbits and the allowed region in the web edition, timed inside headless Chromium through the
+// page's questions: a family of 40 orbits about L1 at f = 0.012 at the usual step (from the smallest to
+// C = 3.10, past C(L2) = 3.172), a path of 400 points, and the region of a new C over the plot. Medians of
+// repeated calls, performance.now() around each. Needs the built site (bash scripts/web.sh build) and
+// playwright-core (npm ci).
+import { checkSite, launch, serveSite } from '../tools/browser.mjs';
+
+checkSite();
+const server = await serveSite();
+const browser = await launch();
+try {
+  const page = await browser.newPage();
+  await page.addInitScript(() => {
+    window.started = 0;
+    document.addEventListener('tidalscope:start', () => window.started++);
+  });
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.started > 0);
+  console.log(`Chromium ${browser.version()}, headless`);
+  const times = await page.evaluate(() => {
+    const p = window.tidalscope;
+    const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
+    const time = (n, fn) => {
+      const v = [];
+      for (let k = 0; k < n; k++) {
+        const t = performance.now();
+        fn(k);
+        v.push(performance.now() - t);
+      }
+      return median(v);
+    };
+    p._page_setf(0.012);
+    const family = time(7, () => p._page_family(1, 40));
+    const found = p._page_family(1, 40);
+    const last = p._page_orbit(found - 1, 3);
+    const path = time(11, () => p._page_orbitpath(20, 400));
+    const region = time(21, (k) => p._page_region(3.0 + 0.01 * k));
+    return { family, found, last, path, region };
+  });
+  console.log(`family of ${times.found} orbits about L1 at f = 0.012 (the last at C = ${times.last.toFixed(4)}): ` +
+    `${times.family.toFixed(1)} ms median`);
+  console.log(`a path of 400 points: ${times.path.toFixed(2)} ms; the region of a new C: ${times.region.toFixed(2)} ms`);
+} finally {
+  await browser.close();
+  server.close();
+}
