@@ -55,6 +55,15 @@
     }
   }
   new ResizeObserver(align).observe(picture);
+
+  // The layer shows only while it holds something (a body, its path and curve, a drag's arrow): even empty,
+  // two canvases over the picture cost the browser about 0.6 ms of every frame's commit. Hidden, they keep
+  // their boxes over the picture.
+  function showLayer() {
+    const on = bodies.length > 0 || drag !== null;
+    if ((layer.style.visibility === 'hidden') !== on) return;
+    for (const c of [layer, over]) c.style.visibility = on ? '' : 'hidden';
+  }
   addEventListener('resize', align);
 
   // A pointer event's place in canvas pixels, fractions kept.
@@ -99,6 +108,7 @@
     draw.clearRect(0, 0, over.width, over.height);
     marked = [];
     rows.replaceChildren();
+    showLayer();
     buttons();
     say(why);
   }
@@ -121,6 +131,7 @@
   // The marks over the paths: each body as a dot, and the drag's arrow. Only the boxes drawn last time are
   // cleared, as clearing the whole canvas every frame would cost more than all the rest.
   function paint() {
+    showLayer();
     for (const [x, y, w, h] of marked) draw.clearRect(x, y, w, h);
     marked = [];
     clip(draw, () => {

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { closePages, compare, frameAfterKeys, openPage, readCanvas } from '../../tools/browser.mjs';
-import { readPng } from '../../tools/png.mjs';
+import { decodePng, readPng } from '../../tools/png.mjs';
 
 const referenceDir =
   process.env.TIDALSCOPE_REFERENCE || fileURLToPath(new URL('../e2e/reference', import.meta.url));
@@ -114,6 +114,27 @@ describe('a body over the picture', () => {
     assert.equal(await program('bodyx', 0), x, 'it stays while paused');
     await page.locator('#body-pause').click();
     await waitFor((t0) => window.tidalscope._page_bodyt(0) > t0, await program('bodyt', 0));
+  });
+
+  it('shows the body on the screen where the program says it is, and nothing of it once cleared', async () => {
+    // the screen's own pixels, as the browser composes the picture and the layer: the square of 5 x 5 around
+    // canvas pixel (x, y), counted where it has the first body's colour (#ff55ff, drawn opaque there)
+    const shown = async (x, y) => {
+      const [sx, sy] = await at(x, y);
+      const { rgba } = decodePng(await page.screenshot({ clip: { x: sx - 2, y: sy - 2, width: 5, height: 5 } }));
+      let n = 0;
+      for (let i = 0; i < rgba.length; i += 4) if (rgba[i] === 255 && rgba[i + 1] === 0x55 && rgba[i + 2] === 255) n++;
+      return n;
+    };
+    await page.locator('#body-pause').click();
+    await frames();
+    const [x, y] = [await program('bodyx', 0), await program('bodyy', 0)];
+    assert.ok((await shown(x, y)) > 0, `the body at ${x}, ${y} is on the screen`);
+    await page.locator('#body-pause').click(); // paused no more, for the cases after
+    await page.locator('#body-clear').click();
+    await frames();
+    await expectBodies(0);
+    assert.equal(await shown(x, y), 0, 'a cleared body leaves nothing on the screen');
   });
 
   it('keeps the keys with the picture after a click, and Start again removes the body', async () => {
