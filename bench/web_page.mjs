@@ -155,6 +155,7 @@ try {
       `frame plus copy ${frame.toFixed(2)} ms; ratio ${(ms / frame).toFixed(2)} (target <= 1.5);`,
       `with no page updates ${floor.toFixed(2)} ms, ratio ${(floor / frame).toFixed(2)}`);
     console.log(`web_page/key_view${view}_parts CPU ms a key press: ${shares(await breakdown(laptop, 40))}`);
+    console.log(`web_page/bare_view${view}_parts with no page updates: ${shares(await breakdown(bare, 40))}`);
   }
   const { page: bareCanvas } = await openPage({ go: false, context: { viewport: { width: 1366, height: 768 } } });
   await bareCanvas.route('**/control.html', (route) => route.fulfill({ contentType: 'text/html', body: control }));
