@@ -161,8 +161,13 @@ try {
   await bareCanvas.route('**/control.html', (route) => route.fulfill({ contentType: 'text/html', body: control }));
   await bareCanvas.goto((await site()).server.origin + '/control.html');
   await bareCanvas.evaluate(pressAll, 20); // warm up
-  console.log(`web_page/control_canvas    CPU ms a key press in a page that only copies an 800 x 600 picture:`,
-    shares(await breakdown(bareCanvas, 40)));
+  const controlCdp = await bareCanvas.context().newCDPSession(bareCanvas);
+  await controlCdp.send('Performance.enable');
+  const controlBefore = await threadTime(controlCdp);
+  await bareCanvas.evaluate(pressAll, presses);
+  const controlMs = ((await threadTime(controlCdp)) - controlBefore) / presses;
+  console.log(`web_page/control_canvas    main thread CPU ${controlMs.toFixed(2)} ms a key press in a page that`,
+    `only copies an 800 x 600 picture; its parts: ${shares(await breakdown(bareCanvas, 40))}`);
   if (process.argv[2] !== 'laptop') {
 
     const { page: phone } = await openPage({ context: { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3,
