@@ -16,6 +16,7 @@
   const copy = document.getElementById('orbit-copy');
   const fly = document.getElementById('orbit-fly');
   const words = document.getElementById('orbit-words');
+  const all = document.getElementById('orbit-all');
 
   const count = 40; // orbits in a family, from the smallest outward
   const apart = 100; // the program's number for an orbit through a typed x0 (maxorbits)
@@ -25,6 +26,7 @@
   let found = 0; // orbits in the family shown, 0 for none
   let chosen = -1; // the orbit shown boldly: an index into the family, apart, or -1 for none
   let shown = null; // f and view the family was found for
+  let faint = []; // the faint curves: the chosen point's family, and the other two's when all are shown
 
   const point = () => Number(document.querySelector('#orbit-point input:checked').value);
   const say = (text) => (words.textContent = text);
@@ -47,7 +49,7 @@
     draw.clip();
     draw.strokeStyle = 'rgba(255, 255, 255, 0.35)';
     draw.lineWidth = 1;
-    for (let i = 0; i < found; i++) draw.stroke(path(i, 200));
+    for (const p of faint) draw.stroke(p);
     if (chosen >= 0) {
       draw.strokeStyle = '#00e5ff';
       draw.lineWidth = 2;
@@ -80,10 +82,18 @@
     paint();
   }
 
-  // The family of the chosen point for the current f, found afresh; the smallest orbit chosen.
+  // The faint curves of the family the program found last.
+  const curves = (n) => Array.from({ length: n }, (_, i) => path(i, 200));
+
+  // The family of the chosen point for the current f, found afresh (after the other two, when all three are
+  // shown, so that the program holds the chosen one); the smallest orbit chosen.
   function family() {
     const p = point();
+    faint = [];
+    if (p && program && all.checked)
+      for (const q of [1, 2, 3]) if (q !== p) faint.push(...curves(program._page_family(q, count)));
     found = p && program ? program._page_family(p, count) : 0;
+    faint.push(...curves(found));
     shown = program && { f: program._page_f(), view: program._page_view() };
     index.max = Math.max(0, found - 1);
     index.value = 0;
@@ -131,15 +141,15 @@
     program = p;
     family();
   });
-  // a new f finds the family anew; a new view draws it again where the picture now shows it
+  all.addEventListener('change', family);
+  // a new f or view finds the families anew, to be drawn where the picture now shows them
   running.on('frame', ({ changed }) => {
-    if (!point() || !shown || !changed.any) return;
-    if (program._page_f() !== shown.f) family();
-    else if (program._page_view() !== shown.view) (shown.view = program._page_view()), paint();
+    if (point() && shown && (program._page_f() !== shown.f || program._page_view() !== shown.view)) family();
   });
   running.on('end', () => {
     program = null;
     found = 0;
+    faint = [];
     none('');
   });
 })();
