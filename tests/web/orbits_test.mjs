@@ -1,8 +1,8 @@
 // The page's orbits and allowed region in headless Chromium, at Earth–Moon as its button sets it (f = 0.012):
 // the smallest orbit about L1 has the period of the linear motion about L1, found here from the potential
 // written out again; the CSV copied is what the orbits command prints for the same orbit; Fly it releases a
-// body at the orbit's start with its velocity; the region's shading follows U = -C/2 to a pixel, and passing
-// C(L1) opens the neck between the masses and says so.
+// body at the orbit's start with its velocity; a new f finds the family afresh; the region's shading follows
+// U = -C/2 to a pixel, and passing C(L1) opens the neck between the masses and says so.
 import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -15,10 +15,10 @@ const deadline = 10000; // ms: a busy machine may be slow to schedule frames
 const f = 0.012;
 
 // The orbits command's CSV (the built program when the build names it, else the script that builds it).
-function command(...args) {
+function command(args, frac = f) {
   const [file, pre] = process.env.TIDALSCOPE_ORBITS_PROGRAM
     ? [process.env.TIDALSCOPE_ORBITS_PROGRAM, []] : ['bash', [join(top, 'scripts', 'orbits.sh')]];
-  return execFileSync(file, [...pre, '--f', String(f), '--point', 'L1', ...args], { encoding: 'utf8' });
+  return execFileSync(file, [...pre, '--f', String(frac), '--point', 'L1', ...args], { encoding: 'utf8' });
 }
 
 // The effective potential written out again, its slope along the x axis and the sum A = (1-f)/r1^3 + f/r2^3;
@@ -83,7 +83,7 @@ describe('the orbits about L1 at Earth–Moon', () => {
       await page.locator('#orbit-index').fill(String(k));
       await page.locator('#orbit-copy').click();
       await page.locator('#orbit-words', { hasText: 'copied' }).waitFor({ timeout: deadline });
-      const lines = command('--count', String(k + 1)).split('\n');
+      const lines = command(['--count', String(k + 1)]).split('\n');
       const copied = await page.evaluate(() => navigator.clipboard.readText());
       assert.equal(copied, `${lines[0]}\n${lines[k + 1]}\n`, `orbit ${k}`);
       await page.locator('#orbit-words').evaluate((e) => (e.textContent = ''));
@@ -93,7 +93,7 @@ describe('the orbits about L1 at Earth–Moon', () => {
     await page.locator('#orbit-x0').press('Enter');
     await page.locator('#orbit-copy').click();
     await page.locator('#orbit-words', { hasText: 'copied' }).waitFor({ timeout: deadline });
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), command('--x0', '0.8'));
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), command(['--x0', '0.8']));
   });
 
   it('flies a body from the orbit\'s start with its velocity and its C', async () => {
@@ -117,6 +117,29 @@ describe('the orbits about L1 at Earth–Moon', () => {
     assert.ok(Math.abs(await program('bodyjacobi', 0) - c) < 1e-9, `C ${await program('bodyjacobi', 0)}, ${c}`);
     await page.locator('#body-clear').click();
     await page.locator('#body-speed').fill('3');
+  });
+
+  it('finds the family afresh for a new f, its old orbits gone', async () => {
+    await l1family();
+    await page.locator('#orbit-index').fill('6');
+    await page.locator('#tidalscope').focus();
+    await page.evaluate(() => window.tidalscopeFrames.mark());
+    await page.keyboard.press('ArrowRight');
+    await frameAfterKeys(page, deadline);
+    try {
+      const next = await program('f'); // the key's f is 13 steps of 0.001, not the literal 0.013
+      assert.ok(Math.abs(next - 0.013) < 1e-15, `f ${next}`);
+      await page.locator('#orbit-copy').click();
+      await page.locator('#orbit-words', { hasText: 'copied' }).waitFor({ timeout: deadline });
+      // the smallest orbit of the new family, chosen again, as the command gives it at the new f
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), command(['--count', '1'], next));
+      assert.equal(await page.locator('#orbit-index').inputValue(), '0');
+    } finally {
+      await page.evaluate(() => window.tidalscopeFrames.mark());
+      await page.locator('#systems button[data-f="0.012"]').click();
+      await frameAfterKeys(page, deadline);
+    }
+    assert.equal(await program('f'), f);
   });
 });
 
