@@ -27,13 +27,15 @@ struct fam {
 
 double orbpoint(double frac, int p) {
     if (!(frac >= orbfmin && frac <= orbfmax) || p < 1 || p > 3) return NAN;
-    // model_update works on the plot state: it is set to frac for the call, then put back as it was
-    const double keep[] = {f, xa, xb, xl1, xl2, xl3, xl4, yl4};
-    f = frac;
+    // model_update works on the plot state: it is set to frac for the call, then put back as it was. The
+    // orbits feel the masses' pull unsoftened, so the point is found with eps 0 too: the page (whose eps
+    // is the plot's) and the orbits command then start the same family from the same point.
+    const double keep[] = {f, xa, xb, xl1, xl2, xl3, xl4, yl4, eps};
+    f = frac, eps = 0;
     model_update();
     const double x = p == 1 ? xl1 : p == 2 ? xl2 : xl3;
     f = keep[0], xa = keep[1], xb = keep[2], xl1 = keep[3], xl2 = keep[4], xl3 = keep[5], xl4 = keep[6],
-    yl4 = keep[7];
+    yl4 = keep[7], eps = keep[8];
     return x;
 }
 

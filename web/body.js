@@ -41,13 +41,13 @@
   let inside = [0, 0, 0, 0]; // the pixels inside the plot frame, [left, top, width, height]
   const bodies = []; // by the program's place: the body's colour, last point drawn and its row of text
 
-  // The layer covers the picture's box exactly, however the page scales the picture (fractions of a pixel
-  // kept: a picture scaled to a narrow screen seldom has a whole height).
+  // Every layer (this file's two, the orbits' and the region's) covers the picture's box exactly, however
+  // the page scales the picture (fractions of a pixel kept: a picture scaled to a narrow screen seldom has a whole height).
   function align() {
     const parent = layer.offsetParent;
     if (!parent) return; // not shown
     const box = picture.getBoundingClientRect(), at = parent.getBoundingClientRect();
-    for (const c of [layer, over]) {
+    for (const c of picture.parentElement.querySelectorAll('canvas.layer')) {
       c.style.left = box.left - at.left - parent.clientLeft + 'px';
       c.style.top = box.top - at.top - parent.clientTop + 'px';
       c.style.width = box.width + 'px';

@@ -1,0 +1,90 @@
+// The region a body of Jacobi constant C may not enter, shaded over the picture on a layer of its own from
+// the runs of pixels the program finds for the current f. The slider is marked at the critical values
+// C(L1) to C(L4), where the region's necks open one by one as C falls, and the words say which have opened.
+'use strict';
+(() => {
+  const layer = document.getElementById('region-layer');
+  const draw = layer.getContext('2d');
+  const on = document.getElementById('region-on');
+  const slider = document.getElementById('region-c');
+  const typed = document.getElementById('region-typed');
+  const marks = document.getElementById('region-marks');
+  const critical = document.getElementById('region-critical');
+  const words = document.getElementById('region-words');
+
+  // what holds between one critical value and the next, from above C(L1) down to below C(L4)
+  const stages = [
+    'Above C(L1): the neck at L1 is closed, so a body near M1 or near M2 stays there.',
+    'Below C(L1): the neck at L1 opens, and a body may pass between M1 and M2.',
+    'Below C(L2): the neck at L2 opens too, and a body may leave past M2.',
+    'Below C(L3): the neck at L3 opens as well; only the regions about L4 and L5 are closed.',
+    'Below C(L4): the whole plane is open to the body.',
+  ];
+  let program = null;
+  let c = []; // the critical values for the f shown
+  let value = 0; // the C shaded: the slider's, or the one typed to all its digits
+
+  function shade() {
+    draw.clearRect(0, 0, layer.width, layer.height);
+    const v = value;
+    words.textContent = on.checked ? stages[c.filter((k) => v < k).length] : '';
+    if (!program || !on.checked) return;
+    const n = program._page_region(v), run = program._page_run;
+    const p = new Path2D();
+    for (let k = 0; k < n; k++) p.rect(run(k, 1), run(k, 0), run(k, 2) - run(k, 1) + 1, 1);
+    draw.fillStyle = 'rgba(150, 150, 150, 0.6)';
+    draw.fill(p);
+  }
+
+  // The slider's range and marks for the current f: from a little below C(L4) to a little above C(L1).
+  function range() {
+    c = [0, 1, 2, 3].map((i) => program._page_critical(i));
+    const span = c[0] - c[3];
+    slider.min = (c[3] - 0.3 * span).toFixed(4);
+    slider.max = (c[0] + 0.3 * span).toFixed(4);
+    marks.replaceChildren(...c.map((k, i) => {
+      const o = document.createElement('option');
+      o.value = k;
+      o.label = `L${i + 1}`;
+      return o;
+    }));
+    critical.textContent = c.map((k, i) => `C(L${i + 1}) = ${k.toFixed(4)}`).join(', ');
+  }
+
+  slider.addEventListener('input', () => {
+    value = Number(slider.value);
+    typed.value = value.toFixed(4);
+    shade();
+  });
+  on.addEventListener('change', shade);
+  typed.addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter') return;
+    const v = Number(typed.value.trim());
+    if (typed.value.trim() === '' || !Number.isFinite(v))
+      return void (words.textContent = 'C must be a number.');
+    value = v;
+    slider.value = v; // shown within the slider's range
+    on.checked = true;
+    shade();
+  });
+
+  running.on('start', (p) => {
+    program = p;
+    range();
+    value = Number((c[0] + 0.1 * (c[0] - c[3])).toFixed(4));
+    slider.value = value;
+    typed.value = value.toFixed(4);
+    shade();
+  });
+  // a new f moves the critical values and the region
+  running.on('frame', ({ changed }) => {
+    if (!changed.any) return;
+    if (changed.f) range();
+    shade();
+  });
+  running.on('end', () => {
+    program = null;
+    on.checked = false;
+    shade();
+  });
+})();
