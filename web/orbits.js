@@ -41,6 +41,8 @@
 
   function paint() {
     draw.clearRect(0, 0, layer.width, layer.height);
+    // shown only while it holds a family: an empty canvas over the picture still costs every frame's commit
+    layer.style.visibility = found ? '' : 'hidden';
     if (!found) return;
     draw.save();
     const [left, top, right, bottom] = [0, 1, 2, 3].map((c) => program._page_frame(c));

@@ -28,6 +28,8 @@
     draw.clearRect(0, 0, layer.width, layer.height);
     const v = value;
     words.textContent = on.checked ? stages[c.filter((k) => v < k).length] : '';
+    // shown only while shaded: an empty canvas over the picture still costs every frame's commit
+    layer.style.visibility = program && on.checked ? '' : 'hidden';
     if (!program || !on.checked) return;
     const n = program._page_region(v), run = program._page_run;
     const p = new Path2D();

@@ -8,7 +8,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { closePages, frameAfterKeys, openPage } from '../../tools/browser.mjs';
+import { closePages, compare, frameAfterKeys, openPage, readCanvas } from '../../tools/browser.mjs';
+import { decodePng } from '../../tools/png.mjs';
 
 const top = fileURLToPath(new URL('../..', import.meta.url));
 const deadline = 10000; // ms: a busy machine may be slow to schedule frames
@@ -202,5 +203,27 @@ describe('the region a Jacobi constant allows at Earth–Moon', () => {
     assert.match(await text('#region-words'), /the neck at L1 opens/);
     await page.locator('#region-on').uncheck();
     assert.doesNotMatch(await shaded(), /1/, 'off: no shading');
+  });
+});
+
+describe('the layers on the screen', () => {
+  // the picture's box as the browser composes it with the layers over it, and as the canvas alone holds it
+  const screen = async () => {
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    return decodePng(await page.locator('#tidalscope').screenshot()).rgba;
+  };
+
+  it('show the family over the picture, and the shading over both', async () => {
+    await page.locator('#region-on').uncheck();
+    await l1family();
+    const family = await screen();
+    const { count } = compare(family, await readCanvas(page));
+    assert.ok(count > 200, `${count} pixels of the family on the screen`);
+    await shade(3.1);
+    const both = await screen();
+    const shading = compare(both, family).count;
+    assert.ok(shading > 1000, `${shading} pixels of the shading on the screen`);
+    await page.locator('#region-on').uncheck();
+    assert.equal(compare(await screen(), family).count, 0, 'the shading gone from the screen once turned off');
   });
 });
