@@ -134,8 +134,10 @@
     clearTimeout(timer);
     timer = 0;
   });
-  addEventListener('hashchange', () => {
-    if (running.program) open(location.hash);
+  // the fragment navigated to, not the address now: an address written since (the state's, a quarter second
+  // late) must not stand in for what the user typed
+  addEventListener('hashchange', (e) => {
+    if (running.program) open(new URL(e.newURL).hash);
   });
   running.on('start', (program) => {
     first = [program._page_f(), program._page_view(), program._page_labels()];

@@ -468,10 +468,12 @@ describe('the link to a state', () => {
     await framed(() => page.evaluate(() => (location.hash = '#f=0.500&view=4')));
     assert.match(await page.locator('#link-message').textContent(), /"view=4"/);
     samePicture(await readCanvas(page), reference('start'), 'bad changed fragment');
-    // a long fragment typed into the address: the page's own listener, older, has read it when ours hears it
+    // a long fragment typed into the address: the page's own listener, older, has read it when ours hears it,
+    // though the address was written again (as the state's late write may do) before the change was heard
     await page.evaluate((hash) => new Promise((resolve) => {
       addEventListener('hashchange', resolve, { once: true });
       location.hash = hash;
+      history.replaceState(null, '', '#f=0.100&view=1&labels=on');
     }), 'f=' + '1'.repeat(100000) + 'x');
     assert.equal(await page.locator('#link-message').textContent(), 'The link could not be opened: it is 100003 ' +
       'characters long, more than the 2000 a link may be. The start state is shown instead.');
