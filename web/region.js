@@ -82,7 +82,7 @@
   running.on('frame', ({ changed }) => {
     if (!changed.any) return;
     if (changed.f) range();
-    shade();
+    if (on.checked) shade(); // switched off, the layer was emptied and hidden then
   });
   running.on('end', () => {
     program = null;
