@@ -5,6 +5,7 @@
 // a body that left the picture frees its place, and no path is drawn on or outside the frame.
 import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { closePages, compare, frameAfterKeys, openPage, readCanvas } from '../../tools/browser.mjs';
@@ -186,6 +187,37 @@ describe('a body over the picture', () => {
     await click(100, 300);
     await expectBodies(0);
     assert.equal((await layer()).count, 0);
+  });
+
+  it('saves what is seen: a body\'s path over the picture in a file named so, the plain picture without', async () => {
+    const saved = async () => {
+      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+      return [download.suggestedFilename(), decodePng(readFileSync(await download.path())).rgba];
+    };
+    await click(650, 450);
+    await expectBodies(1);
+    await waitFor(() => window.tidalscope._page_bodyt(0) > 1);
+    await page.locator('#body-pause').click();
+    await frames();
+    const [name, rgba] = await saved();
+    assert.equal(name, 'tidalscope-f0.100-view1-bodies.png');
+    // the path and the curve change pixels inside the plot frame only (columns 231-769, rows 31-569)
+    let inside = 0, outside = 0;
+    for (let i = 0; i < rgba.length; i += 4) {
+      if (rgba[i] === start[i] && rgba[i + 1] === start[i + 1] && rgba[i + 2] === start[i + 2]) continue;
+      const x = (i / 4) % 800, y = Math.floor(i / 4 / 800);
+      if (x > 230 && x < 770 && y > 30 && y < 570) inside++;
+      else outside++;
+    }
+    assert.ok(inside > 100, `${inside} pixels of the path and curve in the saved picture`);
+    assert.equal(outside, 0, 'pixels changed on or outside the frame');
+    await page.locator('#body-pause').click(); // paused no more, for the cases after
+    await page.locator('#body-clear').click();
+    await frames();
+    const [plain, pixels] = await saved();
+    assert.equal(plain, 'tidalscope-f0.100-view1.png');
+    const { count, box: where } = compare(pixels, start);
+    assert.equal(count, 0, `${count} pixels of the saved picture differ from the start picture (${where})`);
   });
 
   it('hands Right after a click on the picture to the program, which removes the body', async () => {
