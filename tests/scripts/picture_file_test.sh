@@ -53,9 +53,10 @@ stopped() {
     env -u DISPLAY LD_PRELOAD="$shim" WRITE_STOP_AFTER=16384 WRITE_NO_TMPFILE="${1:-0}" TIDALSCOPE_PNG=old.png \
         TIDALSCOPE_KEYS=2 "$prog" -geometry 4096x4096 >/dev/null 2>"$tmp/err" &
     pid=$!
-    local s
-    # the state it is in: stopped (T), or ended without stopping (Z)
-    while s=$(sed 's/.*) //' /proc/$pid/stat 2>/dev/null | cut -c1) && [ "$s" != T ] && [ "$s" != Z ]; do
+    local s limit=$((SECONDS + 60))
+    # the state it is in: stopped (T), or ended without stopping (Z); a minute is far more than it needs
+    while s=$(sed 's/.*) //' /proc/$pid/stat 2>/dev/null | cut -c1) && [ "$s" != T ] && [ "$s" != Z ] &&
+        [ $SECONDS -lt $limit ]; do
         sleep 0.01
     done
     [ "$s" = T ] || bad "the program never stopped in the middle of its picture: $(cat "$tmp/err")"

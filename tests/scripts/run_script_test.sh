@@ -159,9 +159,11 @@ private_display
 for k in 1 2; do
     (cd "$tmp" && exec bash "$top/scripts/run.sh" >"$tmp/viewer$k.out" 2>"$tmp/viewer$k.err") &
     viewers+=($!)
-    # the second run either opens its window or says that it waits for the first
+    # the second run either opens its window or says that it waits for the first (within five minutes, as
+    # a loaded machine may take long to build)
+    limit=$((SECONDS + 300))
     while ! grep -qs "Press ESC key" "$tmp/viewer$k.out" && ! grep -qs "waiting for another run" "$tmp/viewer$k.err" &&
-        kill -0 "${viewers[-1]}" 2>/dev/null; do
+        kill -0 "${viewers[-1]}" 2>/dev/null && [ $SECONDS -lt $limit ]; do
         sleep 0.05
     done
     grep -qs "Press ESC key" "$tmp/viewer$k.out" ||
