@@ -128,13 +128,22 @@ export function watchFrames() {
 
 // The state shown by the first frame drawn after the latest key sent (or mark set) in the page; it fails when
 // no such frame comes.
-export async function frameAfterKeys(page, ms = 10000) {
+export const frameAfterKeys = (page, ms = 10000) =>
+  within(page.evaluate(() => window.tidalscopeFrames.after()), ms, 'no frame drawn within ms of the latest key');
+
+// Resolves once the parts of the page out of sight, renewed late, show the latest state; fails when they do
+// not within ms.
+export const settled = (page, ms = 10000) =>
+  within(page.evaluate(() => running.settled()), ms, 'the parts out of sight not renewed within ms');
+
+// What the promise gives, or a failure that says what did not come when it has not come within ms.
+async function within(promise, ms, missing) {
   let timer;
   const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`no frame drawn within ${ms} ms of the latest key`)), ms);
+    timer = setTimeout(() => reject(new Error(missing.replace('ms', `${ms} ms`))), ms);
   });
   try {
-    return await Promise.race([page.evaluate(() => window.tidalscopeFrames.after()), late]);
+    return await Promise.race([promise, late]);
   } finally {
     clearTimeout(timer);
   }

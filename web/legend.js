@@ -94,5 +94,5 @@
     built = shape;
   }
 
-  running.on('frame', update);
+  running.seen(document.getElementById('levels'), update);
 }

@@ -103,14 +103,19 @@
     } else if (writable) message.textContent = '';
   }
 
-  // the address and the link follow a frame that changed the state
+  // the address follows a frame that changed the state
   function follow({ state, changed }) {
     if (!changed.any) return;
+    kept = now(state);
+    soon(kept);
+  }
+
+  // and so does the link, once in sight
+  function show({ state, changed }) {
+    if (!changed.any) return;
     const hash = now(state);
-    kept = hash;
     link.href = hash;
     link.textContent = location.href.replace(/#.*$/, '') + hash;
-    soon(hash);
   }
 
   function soon(hash) {
@@ -128,6 +133,7 @@
   }
 
   running.on('frame', follow);
+  running.seen(document.getElementById('share'), show);
   // the address names the state the program ended in
   running.on('end', () => {
     flush();

@@ -1,6 +1,7 @@
 // The panel as text beside the picture: f, the view, the labels switch and the coordinates of the masses and
-// L1-L4, as the program formats them, renewed with a frame that changed them. The picture's name tells the same state, and a
-// polite announcement says it once the changes have settled, so a held key does not flood a screen reader.
+// L1-L4, as the program formats them, renewed with a frame that changed them (out of sight, once it comes
+// into sight or the state rests). The picture's name tells the same state, and a polite announcement says it
+// once the changes have settled, so a held key does not flood a screen reader.
 'use strict';
 (() => {
   const canvas = document.getElementById('tidalscope');
@@ -18,12 +19,13 @@
     if (el.textContent !== text) el.textContent = text;
   }
 
-  function frame({ state: now, changed }) {
+  const words = (now) => [now.ftext, views[now.view], now.labels ? 'shown' : 'hidden'];
+
+  // the panel's text, renewed while in sight or once it catches up
+  function show({ state: now, changed }) {
     if (!changed.any) return;
     const program = running.program;
-    const f = now.ftext;
-    const v = views[now.view];
-    const shown = now.labels ? 'shown' : 'hidden';
+    const [f, v, shown] = words(now);
     put(ftext, f);
     put(view, v);
     put(labels, shown);
@@ -35,6 +37,12 @@
       put(cells[1], x);
       put(cells[2], y);
     });
+  }
+
+  // the picture's name and the announcement follow every frame that changed the state
+  function follow({ state: now, changed }) {
+    if (!changed.any) return;
+    const [f, v, shown] = words(now);
     const state = `f = ${f}, ${v}, labels ${shown}`;
     clearTimeout(timer);
     if (state === said) return;
@@ -48,6 +56,7 @@
     if (aloud) announce.textContent = state;
   }
 
-  running.on('frame', frame);
+  running.on('frame', follow);
+  running.seen(document.getElementById('panel'), show);
   running.on('end', () => clearTimeout(timer));
 })();

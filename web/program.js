@@ -6,7 +6,10 @@
 // its own inputs changed. Each script registers with running.on() and asks running.program, null while
 // no program runs; none of them wires itself to the runtime or minds the order the scripts load in. The same
 // moments reach the document as the events 'tidalscope:start' (detail: the program) and 'tidalscope:end', and
-// the canvas's own 'frame', for whoever watches from outside (the tests, the benchmarks).
+// the canvas's own 'frame', for whoever watches from outside (the tests, the benchmarks). A part of the page
+// that may lie out of sight registers with running.seen() instead: it is renewed with the frames while on the
+// screen, and otherwise once, when it comes into sight or the state has rested, so a held key costs only what
+// shows; running.settled() resolves once every such part has caught up.
 'use strict';
 const running = (() => {
   const canvas = document.getElementById('tidalscope');
@@ -14,6 +17,9 @@ const running = (() => {
   let program = null;
   let state = null; // what the last frame showed, null before the first frame of a program
   let wasm = null; // the program's WebAssembly, decoded once from tidalscope.js
+  const rest = 150; // ms without a new state before the parts out of sight catch up
+  const behind = new Set(); // the catch-ups of the parts out of sight that missed a change
+  let waiting = []; // the resolves of settled(), called once nothing is behind
 
   function tell(moment, arg) {
     for (const fn of heard[moment]) fn(arg);
@@ -34,6 +40,44 @@ const running = (() => {
     state = now;
     tell('frame', { n: e.detail, state, changed });
   });
+
+  // fn for each start (with the program; at once if one runs already), frame (with { n, state, changed }) or
+  // end.
+  function on(moment, fn) {
+    heard[moment].push(fn);
+    if (moment === 'start' && program) fn(program);
+  }
+
+  // fn for each frame while el shows on the screen; the frames it misses out of sight are gathered into one,
+  // { n, state, changed } with the changes of them all, handed to fn once el comes into sight or the state
+  // has rested for a while. A screen reader reads such a part no later than that.
+  function seen(el, fn) {
+    let inSight = true, missed = null, timer = 0;
+    const catchup = () => {
+      clearTimeout(timer);
+      behind.delete(catchup);
+      const arg = missed;
+      missed = null;
+      if (arg && program) fn(arg);
+      if (!behind.size) waiting.splice(0).forEach((resolve) => resolve());
+    };
+    new IntersectionObserver((entries) => {
+      inSight = entries[entries.length - 1].isIntersecting;
+      if (inSight && missed) catchup();
+    }).observe(el);
+    on('frame', (arg) => {
+      if (inSight) return void fn(arg);
+      if (!arg.changed.any) return;
+      const was = missed ? missed.changed : {};
+      const changed = {};
+      for (const k of ['f', 'view', 'labels', 'any']) changed[k] = arg.changed[k] || !!was[k];
+      missed = { ...arg, changed };
+      behind.add(catchup);
+      clearTimeout(timer);
+      timer = setTimeout(catchup, rest);
+    });
+    on('end', catchup);
+  }
 
   // Starts a fresh program, handing each line it prints to print; resolves to the program once it runs and
   // rejects when the browser could not start it. The runtime puts its own words on the console.
@@ -66,11 +110,11 @@ const running = (() => {
     get state() {
       return state;
     },
-    // fn for each start (with the program; at once if one runs already), frame (with { n, state, changed }) or
-    // end.
-    on(moment, fn) {
-      heard[moment].push(fn);
-      if (moment === 'start' && program) fn(program);
+    on,
+    seen,
+    // resolves once every part out of sight has caught up with the last state
+    settled() {
+      return new Promise((resolve) => (behind.size ? waiting.push(resolve) : resolve()));
     },
     start,
   };

@@ -38,9 +38,11 @@
     draw.fill(p);
   }
 
+  const criticals = () => [0, 1, 2, 3].map((i) => program._page_critical(i));
+
   // The slider's range and marks for the current f: from a little below C(L4) to a little above C(L1).
   function range() {
-    c = [0, 1, 2, 3].map((i) => program._page_critical(i));
+    c = criticals();
     const span = c[0] - c[3];
     slider.min = (c[3] - 0.3 * span).toFixed(4);
     slider.max = (c[0] + 0.3 * span).toFixed(4);
@@ -78,12 +80,12 @@
     typed.value = value.toFixed(4);
     shade();
   });
-  // a new f moves the critical values and the region
+  // a new f moves the region over the picture, and the critical values once the slider is in sight
   running.on('frame', ({ changed }) => {
-    if (!changed.any) return;
-    if (changed.f) range();
-    if (on.checked) shade(); // switched off, the layer was emptied and hidden then
+    if (changed.f) c = criticals();
+    if (changed.any && on.checked) shade(); // switched off, the layer was emptied and hidden then
   });
+  running.seen(slider, ({ changed }) => changed.f && range());
   running.on('end', () => {
     program = null;
     on.checked = false;

@@ -3,7 +3,7 @@
 // whose name tells the state, and the state is announced politely once, after a run of key presses.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { closePages, frameAfterKeys, openPage, stopClock } from '../../tools/browser.mjs';
+import { closePages, frameAfterKeys, openPage, settled, stopClock } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
 let page;
@@ -96,6 +96,7 @@ describe('the page for a screen reader', () => {
   });
 
   it('holds the panel as text at start, names the picture by its state and announces nothing', async () => {
+    await settled(page); // the panel lies below the first screen, renewed once the state rests
     assert.equal(await page.locator('#panel').ariaSnapshot(), panel(0.1, 'normal contours', 'shown'));
     assert.equal(await picture('f = 0.100, normal contours, labels shown').count(), 1);
     assert.equal(await page.locator('#announce').getAttribute('aria-live'), 'polite');
@@ -107,6 +108,7 @@ describe('the page for a screen reader', () => {
     await page.locator('#tidalscope').focus();
     for (let n = 0; n < 88; n++) await page.keyboard.press('ArrowLeft');
     assert.equal((await frameAfterKeys(page, deadline)).f, 12 * 0.001);
+    await settled(page);
     assert.equal(await page.locator('#panel').ariaSnapshot(), panel(0.012, 'normal contours', 'shown'));
     await announced('f = 0.012, normal contours, labels shown');
     assert.equal(await picture('f = 0.012, normal contours, labels shown').count(), 1);
@@ -114,6 +116,7 @@ describe('the page for a screen reader', () => {
     await page.keyboard.press('2');
     await page.keyboard.press('l');
     assert.equal((await frameAfterKeys(page, deadline)).view, 2);
+    await settled(page);
     assert.equal(await page.locator('#panel').ariaSnapshot(), panel(0.012, 'Lagrangian points', 'hidden'));
     await announced('f = 0.012, Lagrangian points, labels hidden');
     assert.equal(await picture('f = 0.012, Lagrangian points, labels hidden').count(), 1);

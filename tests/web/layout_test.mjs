@@ -5,7 +5,7 @@
 // exact form reads and releases at typed numbers (U and C from the closed form of the potential).
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { closePages, openPage } from '../../tools/browser.mjs';
+import { closePages, frameAfterKeys, openPage, settled, stopClock } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
 after(closePages);
@@ -218,6 +218,7 @@ describe('the page\'s work', () => {
         const n = await page.evaluate(() => window.tidalscopeFrames.count());
         await action();
         await page.waitForFunction((was) => window.tidalscopeFrames.count() > was, n, { timeout: deadline });
+        await page.evaluate(() => running.settled()); // the parts out of sight too
         const got = await page.evaluate(() => window.renewed);
         return Object.keys(got).filter((k) => got[k] > 0).sort();
       };
@@ -232,6 +233,50 @@ describe('the page\'s work', () => {
       assert.deepEqual(await renewed(same), []);
       assert.deepEqual(await renewed(key('2')), ['legend', 'link']);
       assert.deepEqual(await renewed(same), []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('renews a part out of sight once the state rests or the part comes into sight, not at every frame', async () => {
+    const { page, context } = await openAt({ viewport: { width: 1366, height: 768 } });
+    try {
+      await settled(page);
+      // the legend lies below the first screen; the page's timers on the test's clock, so only the test ends a rest
+      await page.evaluate(() => {
+        window.legendChanges = 0;
+        new MutationObserver((m) => (window.legendChanges += m.length)).observe(document.getElementById('legend'),
+          { subtree: true, childList: true, characterData: true, attributes: true });
+      });
+      await stopClock(page);
+      const firstLevel = () => page.evaluate(() => [document.querySelector('#legend data').value,
+        String(window.tidalscope._page_level(0))]);
+      // a held key: a frame within 20 ms of each press by the page's clock, the field (in sight) following each,
+      // the legend none
+      await page.locator('#tidalscope').focus();
+      for (let n = 1; n <= 3; n++) {
+        await page.keyboard.press('ArrowRight');
+        await page.clock.runFor(20);
+        assert.equal((await frameAfterKeys(page, deadline)).f, (100 + n) * 0.001);
+        assert.equal(await page.locator('#f-field').inputValue(), (0.1 + n * 0.001).toFixed(3));
+      }
+      assert.equal(await page.evaluate(() => window.legendChanges), 0, 'renewed out of sight');
+      // at most 120 ms after the last frame it still waits; 100 more and it shows the last f's levels
+      await page.clock.runFor(100);
+      assert.equal(await page.evaluate(() => window.legendChanges), 0, 'renewed before the state rested');
+      await page.clock.runFor(100);
+      await settled(page);
+      const [shown, level] = await firstLevel();
+      assert.equal(shown, level);
+      // brought into sight, it catches up at once, with the page's clock standing still
+      await page.keyboard.press('ArrowRight');
+      await page.clock.runFor(20);
+      assert.equal((await frameAfterKeys(page, deadline)).f, 104 * 0.001);
+      assert.notEqual((await firstLevel())[0], (await firstLevel())[1], 'renewed out of sight');
+      await page.locator('#legend').scrollIntoViewIfNeeded();
+      await settled(page);
+      const [now, want] = await firstLevel();
+      assert.equal(now, want);
     } finally {
       await context.close();
     }

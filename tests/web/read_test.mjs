@@ -9,7 +9,9 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { closePages, compare, firstFrame, openPage, readCanvas, site, stopClock } from '../../tools/browser.mjs';
+import {
+  closePages, compare, firstFrame, openPage, readCanvas, settled, site, stopClock,
+} from '../../tools/browser.mjs';
 import { decodePng, readPng } from '../../tools/png.mjs';
 
 const top = fileURLToPath(new URL('../..', import.meta.url));
@@ -457,7 +459,8 @@ describe('the link to a state', () => {
     await framed(() => page.keyboard.press('2'));
     await framed(() => page.keyboard.press('l'));
     await framed(() => page.keyboard.press('ArrowLeft'));
-    // the link at once; the address, written at most every quarter second, once the keys have rested
+    // the link (out of sight) and the address, written at most every quarter second, once the keys have rested
+    await settled(page);
     assert.equal(await page.locator('#link').getAttribute('href'), '#f=0.099&view=2&labels=off');
     await page.waitForFunction((h) => location.hash === h, '#f=0.099&view=2&labels=off', { timeout: deadline });
     assert.equal(await page.evaluate(() => history.length), length);
@@ -559,9 +562,11 @@ describe('the saved picture', () => {
 });
 
 describe('the legend', () => {
-  // What the legend shows: each item's text and the numbers it holds.
-  const legend = () =>
-    page.evaluate(() =>
+  // What the legend shows, once it has caught up with the state (it lies out of sight): each item's text and
+  // the numbers it holds.
+  const legend = async () => {
+    await settled(page);
+    return page.evaluate(() =>
       [...document.querySelectorAll('#legend li')].map((li) => ({
         text: li.textContent,
         values: [...li.querySelectorAll('data')].map((d) => Number(d.value)),
@@ -569,6 +574,7 @@ describe('the legend', () => {
           .split(' ').map(Number),
       })),
     );
+  };
   // the page's style keeps a colour to about six digits; the program's colours are floats
   const sameColour = (got, want, what) =>
     assert.ok(got.length === 3 && got.every((v, c) => Math.abs(v - want[c]) < 1e-6), `${what}: ${got} for ${want}`);
