@@ -5,7 +5,7 @@
 // exact form reads and releases at typed numbers (U and C from the closed form of the potential).
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { closePages, openPage } from '../../tools/browser.mjs';
+import { closePages, openPage, stopClock } from '../../tools/browser.mjs';
 
 const deadline = 10000; // ms
 after(closePages);
@@ -171,6 +171,9 @@ describe('the gestures', () => {
   it('reads U and C and releases a body at numbers typed, with the keyboard alone', async () => {
     const { context, page } = await openAt({ viewport: { width: 1366, height: 768 } });
     try {
+      // the bodies stand still on the test's stopped clock: moving, the second leaves the picture within a few
+      // time units (a second or two of a busy machine's typing) and frees its place for the third
+      await stopClock(page);
       const cases = [[0.5, 0.5, 0, 0], [-0.35, 1.1, 0.2, -0.45], [1.25, -0.2, -0.6, 0]];
       for (const [n, [x, y, vx, vy]] of cases.entries()) {
         await page.locator('#exact-x').focus();
