@@ -1,12 +1,19 @@
 // The README's picture of a body in motion: the web edition in headless Chromium, a body released at rest
-// above M1 and one thrown past M2, paused after a while; the picture, its layer and the bodies' figures are
-// saved as a PNG. Usage: node scripts/body_screenshot.mjs [OUT.png] (default docs/body.png), after
-// bash scripts/web.sh build and npm ci.
+// above M1 and one thrown past M2, paused after a while; the picture with its layer and, joined under it by
+// ImageMagick, the page's part on the bodies (their controls, figures and state), which the page shows lower
+// down or beside the picture; saved with a palette of 256 colours.
+// Usage: node scripts/body_screenshot.mjs [OUT.png] (default docs/body.png), after bash scripts/web.sh build
+// and npm ci.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { checkSite, launch, serveSite } from '../tools/browser.mjs';
 
 const out = process.argv[2] || fileURLToPath(new URL('../docs/body.png', import.meta.url));
 checkSite();
+const tmp = mkdtempSync(join(tmpdir(), 'body-screenshot-'));
 const server = await serveSite();
 const browser = await launch();
 try {
@@ -27,14 +34,13 @@ try {
   await page.waitForFunction(() => window.tidalscope._page_bodyt(0) > 14, null, { timeout: 60000 });
   await page.locator('#body-pause').click();
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  const top = await page.locator('.stage').boundingBox(), end = await page.locator('#body').boundingBox();
-  await page.screenshot({
-    path: out,
-    clip: { x: top.x, y: top.y, width: Math.max(top.width, end.x + end.width - top.x),
-      height: end.y + end.height - top.y },
-  });
+  const parts = [['.stage', 'picture.png'], ['#body', 'bodies.png']].map(([s, name]) => [s, join(tmp, name)]);
+  for (const [s, file] of parts) await page.locator(s).screenshot({ path: file });
+  execFileSync('convert', ['-background', 'white', ...parts.map(([, file]) => file), '-smush', '10', '+dither',
+    '-colors', '256', `PNG8:${out}`]);
   console.log(out);
 } finally {
   await browser.close();
   server.close();
+  rmSync(tmp, { recursive: true, force: true });
 }

@@ -36,8 +36,11 @@ function potential(f, x, y) {
   return -(1 - f) / r1 - f / r2 - (x * x + y * y) / 2;
 }
 
-// Four bodies released through the exact form, so the bodies' table is at its longest.
+// Four bodies released through the exact form, so the bodies' table is at its longest. They stand still on the
+// test's stopped clock: moving, the second leaves the picture at t = 7.9 (under 3 s at the page's speed, which a
+// busy machine's clicks may take) and the fourth would take its place and row.
 async function fourBodies(page) {
+  await stopClock(page);
   for (const [x, y] of [[0.3, 0.5], [-0.4, 0.6], [0.2, -0.7], [0.8, 0.4]]) {
     await page.locator('#exact-x').fill(String(x));
     await page.locator('#exact-y').fill(String(y));
@@ -147,9 +150,13 @@ describe('the gestures', () => {
       const cdp = await context.newCDPSession(page);
       const touch = (type, px, py) => cdp.send('Input.dispatchTouchEvent',
         { type, touchPoints: type === 'touchEnd' ? [] : [{ x: c.left + px * k, y: c.top + py * k }] });
-      // held still until the reading shows, then a little wander and the lift
+      // held still for the half second after which the reading shows, then a little wander and the lift. The
+      // page's timers run on the test's clock: the reading and the end of the release are two timers of the
+      // same half second, and a wander sent once the first has fired could reach the page before the second.
+      await stopClock(page);
       await touch('touchStart', 600, 200);
-      await page.waitForFunction(() => !document.getElementById('readout').hidden, null, { timeout: deadline });
+      await page.clock.runFor(500);
+      assert.equal(await page.locator('#readout').isHidden(), false, 'no reading after a hold of half a second');
       await touch('touchMove', 603, 202);
       await touch('touchEnd');
       assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 0, 'a held finger released a body');
@@ -171,6 +178,9 @@ describe('the gestures', () => {
   it('reads U and C and releases a body at numbers typed, with the keyboard alone', async () => {
     const { context, page } = await openAt({ viewport: { width: 1366, height: 768 } });
     try {
+      // the bodies stand still on the test's stopped clock: moving, the second leaves the picture at t = 4.2
+      // (1.4 s at the page's speed, which a busy machine's typing may take) and the third takes its place
+      await stopClock(page);
       const cases = [[0.5, 0.5, 0, 0], [-0.35, 1.1, 0.2, -0.45], [1.25, -0.2, -0.6, 0]];
       for (const [n, [x, y, vx, vy]] of cases.entries()) {
         await page.locator('#exact-x').focus();
