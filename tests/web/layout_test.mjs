@@ -213,6 +213,7 @@ describe('the page\'s work', () => {
   it('renews each part beside the picture only when a frame changed its inputs', async () => {
     const { page, context } = await openAt({ viewport: { width: 1366, height: 768 } });
     try {
+      await settled(page); // the first state in every part, those out of sight too
       // every change to each part's text or elements, counted from here on
       await page.evaluate(() => {
         window.renewed = {};
