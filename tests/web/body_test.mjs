@@ -176,11 +176,19 @@ describe('a body over the picture', () => {
   });
 
   it('takes four bodies and says that a fifth finds no room', async () => {
-    for (let i = 0; i < 5; i++) await click(300 + 60 * i, 250);
+    // slowed, then paused once the first is out: none may leave the picture and free its place meanwhile (the
+    // first would, after about 2 s at speed 3)
+    await page.locator('#body-speed').fill('0.5');
+    await click(300, 250);
+    await expectBodies(1);
+    await page.locator('#body-pause').click();
+    for (let i = 1; i < 5; i++) await click(300 + 60 * i, 250);
     assert.equal(await program('bodies'), 4);
     assert.equal(await page.locator('#body-table tbody tr').count(), 4);
     assert.equal(await page.locator('#body-status').textContent(), 'No room for another body: Clear makes room.');
+    await page.locator('#body-pause').click(); // resumed, so the next bodies move
     await page.locator('#body-clear').click();
+    await page.locator('#body-speed').fill('3');
   });
 
   it('ignores a click outside the plot frame', async () => {
