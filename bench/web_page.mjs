@@ -108,16 +108,23 @@ async function breakdown(page, n) {
 
 const shares = (ms) => parts.map((p) => `${p} ${ms[p].toFixed(2)}`).join(', ');
 
-// The control: a canvas of the picture's size whose only work per key is one putImageData of a picture that
-// changes with each key, in the next animation frame, told by the same 'frame' event the program sends.
-const control = `<!DOCTYPE html><title>control</title><canvas id="tidalscope" width="800" height="600"></canvas>
+// The page's own share of a key: its listeners of the frame, style, layout and paint.
+const own = (ms) => ms.listeners + ms.style + ms.layout + ms.paint;
+
+// The controls: a canvas of the picture's size whose only work per key is one putImageData of a picture that
+// changes with each key, in the next animation frame, told by the same 'frame' event the program sends; and
+// the same with one text field beside it, written with each key as the page writes f.
+const control = (field) => `<!DOCTYPE html><title>control</title><canvas id="tidalscope" width="800" height="600">
+</canvas>${field ? '<input id="f" value="0.100">' : ''}
 <script>
 const canvas = document.getElementById('tidalscope'), context = canvas.getContext('2d');
 const image = new ImageData(800, 600);
+const field = document.getElementById('f');
 let n = 0;
 canvas.addEventListener('keydown', () => requestAnimationFrame(() => {
   image.data.fill(++n % 256);
   context.putImageData(image, 0, 0);
+  if (field) field.value = (n / 1000).toFixed(3);
   canvas.dispatchEvent(new CustomEvent('frame', { detail: n }));
 }));
 </script>`;
@@ -154,20 +161,28 @@ try {
     console.log(`web_page/key_view${view}       main thread CPU ${ms.toFixed(2)} ms a key press;`,
       `frame plus copy ${frame.toFixed(2)} ms; ratio ${(ms / frame).toFixed(2)} (target <= 1.5);`,
       `with no page updates ${floor.toFixed(2)} ms, ratio ${(floor / frame).toFixed(2)}`);
-    console.log(`web_page/key_view${view}_parts CPU ms a key press: ${shares(await breakdown(laptop, 40))}`);
+    const parts = await breakdown(laptop, 40);
+    console.log(`web_page/key_view${view}_parts CPU ms a key press: ${shares(parts)}`);
+    console.log(`web_page/page_view${view}        the page's own work a key press (listeners, style, layout, paint)`,
+      `${own(parts).toFixed(2)} ms; frame plus copy ${frame.toFixed(2)} ms; ratio ${(own(parts) / frame).toFixed(2)}`,
+      '(target <= 1.5)');
     console.log(`web_page/bare_view${view}_parts with no page updates: ${shares(await breakdown(bare, 40))}`);
   }
-  const { page: bareCanvas } = await openPage({ go: false, context: { viewport: { width: 1366, height: 768 } } });
-  await bareCanvas.route('**/control.html', (route) => route.fulfill({ contentType: 'text/html', body: control }));
-  await bareCanvas.goto((await site()).server.origin + '/control.html');
-  await bareCanvas.evaluate(pressAll, 20); // warm up
-  const controlCdp = await bareCanvas.context().newCDPSession(bareCanvas);
-  await controlCdp.send('Performance.enable');
-  const controlBefore = await threadTime(controlCdp);
-  await bareCanvas.evaluate(pressAll, presses);
-  const controlMs = ((await threadTime(controlCdp)) - controlBefore) / presses;
-  console.log(`web_page/control_canvas    main thread CPU ${controlMs.toFixed(2)} ms a key press in a page that`,
-    `only copies an 800 x 600 picture; its parts: ${shares(await breakdown(bareCanvas, 40))}`);
+  for (const field of [false, true]) {
+    const { page: bareCanvas } = await openPage({ go: false, context: { viewport: { width: 1366, height: 768 } } });
+    await bareCanvas.route('**/control.html', (route) => route.fulfill({ contentType: 'text/html', body: control(field) }));
+    await bareCanvas.goto((await site()).server.origin + '/control.html');
+    await bareCanvas.evaluate(pressAll, 20); // warm up
+    const controlCdp = await bareCanvas.context().newCDPSession(bareCanvas);
+    await controlCdp.send('Performance.enable');
+    const controlBefore = await threadTime(controlCdp);
+    await bareCanvas.evaluate(pressAll, presses);
+    const controlMs = ((await threadTime(controlCdp)) - controlBefore) / presses;
+    const parts = await breakdown(bareCanvas, 40);
+    console.log(`web_page/control_${field ? 'field ' : 'canvas'}    main thread CPU ${controlMs.toFixed(2)} ms a key`,
+      `press in a page that only copies an 800 x 600 picture${field ? ' and writes one text field' : ''};`,
+      `its own work ${own(parts).toFixed(2)} ms; its parts: ${shares(parts)}`);
+  }
   if (process.argv[2] !== 'laptop') {
 
     const { page: phone } = await openPage({ context: { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3,

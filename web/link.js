@@ -10,11 +10,12 @@
 
   let first = null; // the settings the program starts with, read from it: [f, view, labels]
   let writable = true; // false where the page may not change its address (some sandboxed frames)
-  let kept = ''; // the state the address last named, for Start again where the address cannot hold it
-  // Writing the address costs the browser more than a frame (and it looks at the icon again), so in a run of
-  // changes the first is written at once and the last once the state has rested this long (ms).
-  const rest = 250;
-  let later = null, timer = 0; // the address still to write, and the timer that writes it
+  let kept = ''; // the state last shown, which the address names once written, for Start again where the
+  // address cannot hold it
+  // Writing the address costs the browser more than a frame (and it looks at the icon again), so a program's
+  // first state is written at once and a change once the state has rested a quarter second.
+  const writeKept = () => location.hash !== kept && address(kept);
+  const later = running.rested(250, writeKept);
 
   const now = (state) => `#f=${state.ftext}&view=${state.view}&labels=${state.labels === 1 ? 'on' : 'off'}`;
 
@@ -104,10 +105,11 @@
   }
 
   // the address follows a frame that changed the state
-  function follow({ state, changed }) {
+  function follow({ n, state, changed }) {
     if (!changed.any) return;
     kept = now(state);
-    soon(kept);
+    if (n === 1) writeKept();
+    else later.poke();
   }
 
   // and so does the link, once in sight
@@ -118,28 +120,10 @@
     link.textContent = location.href.replace(/#.*$/, '') + hash;
   }
 
-  function soon(hash) {
-    if (timer) return void (later = hash);
-    if (location.hash !== hash) address(hash);
-    timer = setTimeout(flush, rest);
-  }
-
-  function flush() {
-    clearTimeout(timer);
-    timer = 0;
-    const hash = later;
-    later = null;
-    if (hash !== null) soon(hash);
-  }
-
   running.on('frame', follow);
   running.seen(document.getElementById('share'), show);
   // the address names the state the program ended in
-  running.on('end', () => {
-    flush();
-    clearTimeout(timer);
-    timer = 0;
-  });
+  running.on('end', () => later.now());
   // the fragment navigated to, not the address now: an address written since (the state's, a quarter second
   // late) must not stand in for what the user typed
   addEventListener('hashchange', (e) => {

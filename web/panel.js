@@ -12,8 +12,9 @@
   const announce = document.getElementById('announce');
   const name = 'Contour plot of the effective potential';
   const views = { 1: 'normal contours', 2: 'Lagrangian points' };
-  const settle = 500; // ms without a change before the state is announced
-  let said = '', timer = 0;
+  let said = '', latest = '';
+  // the state is announced once no frame has changed it for half a second
+  const settled = running.rested(500, () => latest !== said && tell(latest, true));
 
   function put(el, text) {
     if (el.textContent !== text) el.textContent = text;
@@ -43,11 +44,9 @@
   function follow({ state: now, changed }) {
     if (!changed.any) return;
     const [f, v, shown] = words(now);
-    const state = `f = ${f}, ${v}, labels ${shown}`;
-    clearTimeout(timer);
-    if (state === said) return;
-    if (!said) tell(state, false); // the first picture is named at once; the key help announces the start
-    else timer = setTimeout(() => tell(state, true), settle);
+    latest = `f = ${f}, ${v}, labels ${shown}`;
+    if (!said) tell(latest, false); // the first picture is named at once; the key help announces the start
+    else settled.poke();
   }
 
   function tell(state, aloud) {
@@ -58,5 +57,5 @@
 
   running.on('frame', follow);
   running.seen(document.getElementById('panel'), show);
-  running.on('end', () => clearTimeout(timer));
+  running.on('end', () => settled.cancel());
 })();

@@ -17,9 +17,10 @@ const running = (() => {
   let program = null;
   let state = null; // what the last frame showed, null before the first frame of a program
   let wasm = null; // the program's WebAssembly, decoded once from tidalscope.js
-  const rest = 150; // ms without a new state before the parts out of sight catch up
   const behind = new Set(); // the catch-ups of the parts out of sight that missed a change
   let waiting = []; // the resolves of settled(), called once nothing is behind
+  // the parts out of sight catch up once no frame has changed the state for 150 ms
+  const catchups = rested(150, () => behind.forEach((catchup) => catchup()));
 
   function tell(moment, arg) {
     for (const fn of heard[moment]) fn(arg);
@@ -48,13 +49,41 @@ const running = (() => {
     if (moment === 'start' && program) fn(program);
   }
 
+  // fn once ms have passed since the latest poke(): a held key pokes at every frame, and this keeps one
+  // timer, set again only when it fires early, where clearing and setting one each frame would cost more than
+  // the rest of a frame's handlers. cancel() drops the call, now() makes it at once if one is due.
+  function rested(ms, fn) {
+    let timer = 0, due = 0;
+    const fire = () => {
+      const wait = due - performance.now();
+      if (wait > 0) return void (timer = setTimeout(fire, wait));
+      timer = 0;
+      fn();
+    };
+    const cancel = () => {
+      clearTimeout(timer);
+      timer = 0;
+    };
+    return {
+      poke() {
+        due = performance.now() + ms;
+        if (!timer) timer = setTimeout(fire, ms);
+      },
+      cancel,
+      now() {
+        if (!timer) return;
+        cancel();
+        fn();
+      },
+    };
+  }
+
   // fn for each frame while el shows on the screen; the frames it misses out of sight are gathered into one,
   // { n, state, changed } with the changes of them all, handed to fn once el comes into sight or the state
   // has rested for a while. A screen reader reads such a part no later than that.
   function seen(el, fn) {
-    let inSight = true, missed = null, timer = 0;
+    let inSight = true, missed = null;
     const catchup = () => {
-      clearTimeout(timer);
       behind.delete(catchup);
       const arg = missed;
       missed = null;
@@ -73,8 +102,7 @@ const running = (() => {
       for (const k of ['f', 'view', 'labels', 'any']) changed[k] = arg.changed[k] || !!was[k];
       missed = { ...arg, changed };
       behind.add(catchup);
-      clearTimeout(timer);
-      timer = setTimeout(catchup, rest);
+      catchups.poke();
     });
     on('end', catchup);
   }
@@ -111,6 +139,7 @@ const running = (() => {
       return state;
     },
     on,
+    rested,
     seen,
     // resolves once every part out of sight has caught up with the last state
     settled() {
