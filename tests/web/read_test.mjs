@@ -459,7 +459,7 @@ describe('the link to a state', () => {
     await framed(() => page.keyboard.press('2'));
     await framed(() => page.keyboard.press('l'));
     await framed(() => page.keyboard.press('ArrowLeft'));
-    // the link (out of sight) and the address, written at most every quarter second, once the keys have rested
+    // the link (out of sight) and the address, once the keys have rested
     await settled(page);
     assert.equal(await page.locator('#link').getAttribute('href'), '#f=0.099&view=2&labels=off');
     await page.waitForFunction((h) => location.hash === h, '#f=0.099&view=2&labels=off', { timeout: deadline });
