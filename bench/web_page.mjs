@@ -170,7 +170,8 @@ try {
   }
   for (const field of [false, true]) {
     const { page: bareCanvas } = await openPage({ go: false, context: { viewport: { width: 1366, height: 768 } } });
-    await bareCanvas.route('**/control.html', (route) => route.fulfill({ contentType: 'text/html', body: control(field) }));
+    const body = control(field);
+    await bareCanvas.route('**/control.html', (route) => route.fulfill({ contentType: 'text/html', body }));
     await bareCanvas.goto((await site()).server.origin + '/control.html');
     await bareCanvas.evaluate(pressAll, 20); // warm up
     const controlCdp = await bareCanvas.context().newCDPSession(bareCanvas);
