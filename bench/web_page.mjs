@@ -14,8 +14,10 @@
 // the frame (the animation frame: the WebAssembly frame and the copy of the picture onto the canvas), the
 // page's listeners of the frame (and their timers), style, layout, paint (pre-paint, paint, layerize),
 // commit (handing the layers, the canvas's picture among them, to the compositor) and the rest (the task
-// loop, messages). Beside them a control: a bare page whose only work per key is one putImageData of an
-// 800 x 600 picture, which shows what any canvas update costs the browser here.
+// loop, messages); the page's own work is its listeners, style, layout and paint, set beside the frame.
+// Beside them two controls: a bare page whose only work per key is one putImageData of an 800 x 600
+// picture, which shows what any canvas update costs the browser here, and the same page writing one text
+// field per key, as ours writes f.
 import { closePages, firstFrame, openPage, site } from '../tools/browser.mjs';
 
 const presses = 200;
