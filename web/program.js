@@ -6,10 +6,8 @@
 // its own inputs changed. Each script registers with running.on() and asks running.program, null while
 // no program runs; none of them wires itself to the runtime or minds the order the scripts load in. The same
 // moments reach the document as the events 'tidalscope:start' (detail: the program) and 'tidalscope:end', and
-// the canvas's own 'frame', for whoever watches from outside (the tests, the benchmarks). A part of the page
-// that may lie out of sight registers with running.seen() instead: it is renewed with the frames while on the
-// screen, and otherwise once, when it comes into sight or the state has rested, so a held key costs only what
-// shows; running.settled() resolves once every such part has caught up.
+// the canvas's own 'frame', for whoever watches from outside (the tests, the benchmarks). A part that may lie
+// out of sight registers with running.seen() instead, so a held key costs only what shows.
 'use strict';
 const running = (() => {
   const canvas = document.getElementById('tidalscope');
@@ -49,9 +47,9 @@ const running = (() => {
     if (moment === 'start' && program) fn(program);
   }
 
-  // fn once ms have passed since the latest poke(): a held key pokes at every frame, and this keeps one
-  // timer, set again only when it fires early, where clearing and setting one each frame would cost more than
-  // the rest of a frame's handlers. cancel() drops the call, now() makes it at once if one is due.
+  // fn once ms have passed since the latest poke(). A held key pokes every frame: one timer, set again only
+  // when it fires early, costs less than clearing and setting one each time. cancel() drops the call, now()
+  // makes it at once if one is due.
   function rested(ms, fn) {
     let timer = 0, due = 0;
     const fire = () => {
@@ -78,9 +76,8 @@ const running = (() => {
     };
   }
 
-  // fn for each frame while el shows on the screen; the frames it misses out of sight are gathered into one,
-  // { n, state, changed } with the changes of them all, handed to fn once el comes into sight or the state
-  // has rested for a while. A screen reader reads such a part no later than that.
+  // fn for each frame while el shows on the screen; the frames it misses out of sight are gathered into one
+  // (the changes of them all) for fn once el comes into sight or the state has rested.
   function seen(el, fn) {
     let inSight = true, missed = null;
     const catchup = () => {
@@ -141,7 +138,7 @@ const running = (() => {
     on,
     rested,
     seen,
-    // resolves once every part out of sight has caught up with the last state
+    // resolves once every part out of sight has caught up
     settled() {
       return new Promise((resolve) => (behind.size ? waiting.push(resolve) : resolve()));
     },
