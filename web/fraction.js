@@ -15,8 +15,8 @@
     field.setAttribute('aria-invalid', refused ? 'true' : 'false');
   }
 
-  function refresh() {
-    field.value = shown = ftext();
+  function refresh(text = ftext()) {
+    field.value = shown = text;
   }
 
   // Typed text to a number: a decimal comma is taken as a point; blanks around it are ignored.
@@ -44,8 +44,8 @@
     });
   }
   // Text the user is still typing is left alone; otherwise the field follows the keys.
-  running.on('frame', ({ changed }) => {
-    if (changed.f && (document.activeElement !== field || field.value === shown)) refresh();
+  running.on('frame', ({ state, changed }) => {
+    if (changed.f && (document.activeElement !== field || field.value === shown)) refresh(state.ftext);
   });
 
   function enable(yes) {

@@ -146,7 +146,7 @@
   all.addEventListener('change', family);
   // a new f or view finds the families anew, to be drawn where the picture now shows them
   running.on('frame', ({ changed }) => {
-    if (point() && shown && (program._page_f() !== shown.f || program._page_view() !== shown.view)) family();
+    if (shown && point() && (program._page_f() !== shown.f || program._page_view() !== shown.view)) family();
   });
   running.on('end', () => {
     program = null;

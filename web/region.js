@@ -26,6 +26,7 @@
 
   function shade() {
     draw.clearRect(0, 0, layer.width, layer.height);
+    if (program && on.checked) c = criticals(); // the slider's may wait out of sight
     const v = value;
     words.textContent = on.checked ? stages[c.filter((k) => v < k).length] : '';
     // shown only while shaded: an empty canvas over the picture still costs every frame's commit
@@ -81,10 +82,7 @@
     shade();
   });
   // a new f moves the region over the picture, and the critical values once the slider is in sight
-  running.on('frame', ({ changed }) => {
-    if (changed.f) c = criticals();
-    if (changed.any && on.checked) shade(); // switched off, the layer was emptied and hidden then
-  });
+  running.on('frame', ({ changed }) => changed.any && on.checked && shade()); // off, it was emptied and hidden
   running.seen(slider, ({ changed }) => changed.f && range());
   running.on('end', () => {
     program = null;
