@@ -30,9 +30,10 @@ EM_JS(void, put_canvas, (const char *where, const uint8_t *rgba, int w, int h), 
 void canvas_present() { put_canvas(target, &canvas[0][0][0], canvasw, canvash); }
 
 // The page hears of every frame on the canvas, so what it shows beside the picture (and a test waiting
-// for keys to be handled) follows the frames, numbered from 1.
-EM_JS(void, tell_frame, (const char *where, int n),
-      { document.querySelector(UTF8ToString(where)).dispatchEvent(new CustomEvent('frame', {detail : n})); });
+// for keys to be handled) follows the frames, numbered from 1. Every frame ends in a copy, so the canvas
+// is the one the copy found, not looked up again each frame.
+EM_JS(void, tell_frame, (int n),
+      { Module.picture.context.canvas.dispatchEvent(new CustomEvent('frame', {detail : n})); });
 
 static int frames;
 static long posted; // redisplay requests so far: a key the program acted on asked for one
@@ -40,7 +41,7 @@ static long posted; // redisplay requests so far: a key the program acted on ask
 static EM_BOOL drawframe(double, void *) {
     frame = 0;
     window_display();
-    tell_frame(target, ++frames);
+    tell_frame(++frames);
     return EM_FALSE;
 }
 

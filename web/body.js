@@ -307,9 +307,9 @@
   });
 
   // A new f or view, as the program reads back after drawing it, removes the bodies; labels do not.
-  running.on('frame', () => {
+  running.on('frame', ({ state }) => {
     if (!shown) return;
-    if (program._page_f() !== shown.f || program._page_view() !== shown.view) {
+    if (state.f !== shown.f || state.view !== shown.view) {
       shown = null;
       if (bodies.length) forget('A new f or view removed the bodies.');
     }

@@ -145,8 +145,8 @@
   });
   all.addEventListener('change', family);
   // a new f or view finds the families anew, to be drawn where the picture now shows them
-  running.on('frame', ({ changed }) => {
-    if (shown && point() && (program._page_f() !== shown.f || program._page_view() !== shown.view)) family();
+  running.on('frame', ({ state }) => {
+    if (shown && point() && (state.f !== shown.f || state.view !== shown.view)) family();
   });
   running.on('end', () => {
     program = null;

@@ -210,19 +210,22 @@ describe('the gestures', () => {
 });
 
 describe('the page\'s work', () => {
+  // Counts every change to the text or elements of each part named, from now on, in window.renewed.
+  const countChanges = (page, ids) =>
+    page.evaluate((list) => {
+      window.renewed = {};
+      for (const id of list) {
+        window.renewed[id] = 0;
+        new MutationObserver((m) => (window.renewed[id] += m.length)).observe(document.getElementById(id),
+          { subtree: true, childList: true, characterData: true, attributes: true });
+      }
+    }, ids);
+
   it('renews each part beside the picture only when a frame changed its inputs', async () => {
     const { page, context } = await openAt({ viewport: { width: 1366, height: 768 } });
     try {
       await settled(page); // the first state in every part, those out of sight too
-      // every change to each part's text or elements, counted from here on
-      await page.evaluate(() => {
-        window.renewed = {};
-        for (const id of ['legend', 'panel-points', 'panel-f', 'panel-labels', 'link', 'pointer']) {
-          window.renewed[id] = 0;
-          new MutationObserver((m) => (window.renewed[id] += m.length)).observe(document.getElementById(id),
-            { subtree: true, childList: true, characterData: true, attributes: true });
-        }
-      });
+      await countChanges(page, ['legend', 'panel-points', 'panel-f', 'panel-labels', 'link', 'pointer']);
       // the parts renewed by the frame the action asks for
       const renewed = async (action) => {
         await page.evaluate(() => Object.keys(window.renewed).forEach((k) => (window.renewed[k] = 0)));
@@ -254,11 +257,7 @@ describe('the page\'s work', () => {
     try {
       await settled(page);
       // the legend lies below the first screen; the page's timers on the test's clock, so only the test ends a rest
-      await page.evaluate(() => {
-        window.legendChanges = 0;
-        new MutationObserver((m) => (window.legendChanges += m.length)).observe(document.getElementById('legend'),
-          { subtree: true, childList: true, characterData: true, attributes: true });
-      });
+      await countChanges(page, ['legend']);
       await stopClock(page);
       const firstLevel = () => page.evaluate(() => [document.querySelector('#legend data').value,
         String(window.tidalscope._page_level(0))]);
@@ -271,10 +270,10 @@ describe('the page\'s work', () => {
         assert.equal((await frameAfterKeys(page, deadline)).f, (100 + n) * 0.001);
         assert.equal(await page.locator('#f-field').inputValue(), (0.1 + n * 0.001).toFixed(3));
       }
-      assert.equal(await page.evaluate(() => window.legendChanges), 0, 'renewed out of sight');
+      assert.equal(await page.evaluate(() => window.renewed.legend), 0, 'renewed out of sight');
       // at most 120 ms after the last frame it still waits; 100 more and it shows the last f's levels
       await page.clock.runFor(100);
-      assert.equal(await page.evaluate(() => window.legendChanges), 0, 'renewed before the state rested');
+      assert.equal(await page.evaluate(() => window.renewed.legend), 0, 'renewed before the state rested');
       await page.clock.runFor(100);
       await settled(page);
       const [shown, level] = await firstLevel();
