@@ -102,9 +102,9 @@ int pgcurve(int i) {
     return nsegs;
 }
 
-int pgseg(int k, int c) {
+int pgcurveseg(int k, int end) {
     if (k < 0 || k >= nsegs) return 0;
     const pixseg &s = segs[k];
     const int ends[4] = {s.x0, s.y0, s.x1, s.y1};
-    return c >= 0 && c < 4 ? ends[c] : 0;
+    return end >= 0 && end < 4 ? ends[end] : 0;
 }

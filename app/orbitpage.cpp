@@ -36,6 +36,10 @@ int pgfamily(int p, int n) {
 
 int pgfamilywhy() { return famwhy; }
 
+int pgmaxorbits() { return maxorbits; }
+
+const char *pgorbitreason(int why) { return orbwhy(why); }
+
 int pgorbitat(double x0) {
     typed = false;
     const int why = orbitat(famf, famp, x0, orbstep(famf, famp), fam[maxorbits]);
@@ -43,12 +47,12 @@ int pgorbitat(double x0) {
     return why;
 }
 
-double pgorbit(int i, int c) {
+double pgorbit(int i, int figure) {
     if (!isorbit(i)) return NAN;
     const orbit &o = fam[i];
     const double lmax = o.nu + std::sqrt(o.nu * o.nu - 1); // the larger root of l + 1/l = 2 nu
     const double fig[] = {o.x0, o.vy0, o.t, o.c, o.nu, o.x1, o.t / std::log(lmax)};
-    return c >= 0 && c < 7 ? fig[c] : NAN;
+    return figure >= 0 && figure < 7 ? fig[figure] : NAN;
 }
 
 const char *pgorbitcsv(int i) {
@@ -98,13 +102,13 @@ int pgregion(double c) {
     return nruns;
 }
 
-int pgrun(int k, int e) {
-    if (k < 0 || k >= nruns || e < 0 || e > 2) return -1;
-    return e == 0 ? runs[k].row : e == 1 ? runs[k].first : runs[k].last;
+int pgregionrun(int k, int field) {
+    if (k < 0 || k >= nruns || field < 0 || field > 2) return -1;
+    return field == 0 ? runs[k].row : field == 1 ? runs[k].first : runs[k].last;
 }
 
-double pgcritical(int i) {
+double pgcritical(int point) {
     model_update();
     const double x[] = {xl1, xl2, xl3, xl4}, y[] = {0, 0, 0, yl4};
-    return i >= 0 && i < 4 ? -2 * pot(x[i], y[i]) : NAN;
+    return point >= 0 && point < 4 ? -2 * pot(x[point], y[point]) : NAN;
 }

@@ -45,12 +45,12 @@ const char *pgftext() {
     return text;
 }
 
-const char *pgrow(int i) {
-    if (i < 0 || i >= panelrows) return "";
+const char *pgrow(int row) {
+    if (row < 0 || row >= panelrows) return "";
     model_update();
     char buf[16];
-    rowx(i, buf);
-    std::snprintf(text, sizeof text, "%s", rowtempl(i));
+    rowx(row, buf);
+    std::snprintf(text, sizeof text, "%s", rowtempl(row));
     // the number is drawn over column 4 on; its blanks leave the template's glyphs in place
     for (int k = 0; buf[k] != 0; ++k)
         if (buf[k] != ' ') text[4 + k] = buf[k];
@@ -66,10 +66,10 @@ static void edges(int e[4]) {
     chg(xmax, -ymax, e[2], e[3]);
 }
 
-int pgframe(int c) {
+int pgframe(int edge) {
     int e[4];
     edges(e);
-    return c >= 0 && c < 4 ? e[c] : 0;
+    return edge >= 0 && edge < 4 ? e[edge] : 0;
 }
 
 int pginplot(double px, double py) {
@@ -87,14 +87,14 @@ int pglevels() {
 }
 
 // The table as pglevels (or the last frame) left it, not worked out again for every entry.
-double pglevel(int i) { return i >= 0 && i < level ? fl[i] : 0; }
-int pgpalette(int i) { return i >= 0 && i < level ? static_cast<int>(cl[i]) : 1; }
+double pglevel(int n) { return n >= 0 && n < level ? fl[n] : 0; }
+int pgpalette(int n) { return n >= 0 && n < level ? static_cast<int>(cl[n]) : 1; }
 
-double pgrgb(int k, int c) { return c >= 0 && c < 3 ? palettecolour(k)[c] : 0; }
+double pgrgb(int colour, int part) { return part >= 0 && part < 3 ? palettecolour(colour)[part] : 0; }
 
-int pgreach(double x, double y, int i) {
-    if (i < 0 || i >= level) return -1;
-    return pot(x, y) <= fl[i] ? 1 : 0;
+int pgreach(double x, double y, int n) {
+    if (n < 0 || n >= level) return -1;
+    return pot(x, y) <= fl[n] ? 1 : 0;
 }
 
 double pgjacobi(double u) { return -2 * u; }

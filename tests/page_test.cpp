@@ -394,15 +394,15 @@ TEST(Bodies, ZeroVelocityCurveOnItsLevel) {
         bool passes = false;
         for (int k = 0; k < n; ++k)
             for (int e = 0; e < 4; e += 2) {
-                const int px = pgseg(k, e), py = pgseg(k, e + 1);
+                const int px = pgcurveseg(k, e), py = pgcurveseg(k, e + 1);
                 EXPECT_TRUE(crossesnear(px, py, u0)) << "segment " << k << " end " << px << "," << py;
                 passes |= std::hypot(px + 0.5 - q.px, py + 0.5 - q.py) < 2;
             }
         EXPECT_TRUE(passes || v2 > 0) << q.px << "," << q.py;
-        EXPECT_EQ(pgseg(n, 0) + pgseg(-1, 0) + pgseg(0, 4) + pgseg(0, -1), 0);
+        EXPECT_EQ(pgcurveseg(n, 0) + pgcurveseg(-1, 0) + pgcurveseg(0, 4) + pgcurveseg(0, -1), 0);
         pgsetf(q.f == 0.1 ? 0.2 : 0.1);
         EXPECT_EQ(pgcurve(0), 0);
-        EXPECT_EQ(pgseg(0, 0), 0);
+        EXPECT_EQ(pgcurveseg(0, 0), 0);
     }
     pgclear();
 }

@@ -219,7 +219,7 @@
 
   // The zero-velocity curve of body i, as the program traces it, onto the layer.
   function curve(i, colour) {
-    const n = program._page_curve(i), path = new Path2D(), seg = program._page_seg;
+    const n = program._page_curve(i), path = new Path2D(), seg = program._page_curveseg;
     for (let k = 0; k < n; k++) {
       path.moveTo(seg(k, 0) + 0.5, seg(k, 1) + 0.5);
       path.lineTo(seg(k, 2) + 0.5, seg(k, 3) + 0.5);

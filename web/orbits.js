@@ -19,10 +19,8 @@
   const all = document.getElementById('orbit-all');
 
   const count = 40; // orbits in a family, from the smallest outward
-  const apart = 100; // the program's number for an orbit through a typed x0 (maxorbits)
-  const why = ['', 'the correction failed', 'it came too close to M1', 'it came too close to M2',
-    'that x0 lies on the wrong side of the point or past the mass'];
   let program = null;
+  let apart = 0; // the program's number for an orbit through a typed x0, its most orbits in a family
   let found = 0; // orbits in the family shown, 0 for none
   let chosen = -1; // the orbit shown boldly: an index into the family, apart, or -1 for none
   let shown = null; // f and view the family was found for
@@ -30,6 +28,8 @@
 
   const point = () => Number(document.querySelector('#orbit-point input:checked').value);
   const say = (text) => (words.textContent = text);
+  // why the program found no orbit, in the orbits command's words
+  const why = (reason) => program.UTF8ToString(program._page_orbitreason(reason));
 
   // Orbit i's path over one period on the layer.
   function path(i, n) {
@@ -101,7 +101,7 @@
     index.value = 0;
     index.disabled = typed.disabled = show.disabled = !found;
     if (!p) return none('');
-    if (!found) return none(`No orbit about L${p} at this f: ${why[program._page_familywhy()]}.`);
+    if (!found) return none(`No orbit about L${p} at this f: ${why(program._page_familywhy())}.`);
     chosen = 0;
     figures();
     paint();
@@ -117,7 +117,7 @@
     if (!program || !found || typed.value.trim() === '' || !Number.isFinite(x0))
       return say('x0 must be a number, such as one from the table.');
     const w = program._page_orbitat(x0);
-    if (w) return none(`No orbit of this family through x0 = ${typed.value.trim()}: ${why[w]}.`);
+    if (w) return none(`No orbit of this family through x0 = ${typed.value.trim()}: ${why(w)}.`);
     chosen = apart;
     figures();
     paint();
@@ -141,6 +141,7 @@
 
   running.on('start', (p) => {
     program = p;
+    apart = p._page_maxorbits();
     family();
   });
   all.addEventListener('change', family);

@@ -32,7 +32,7 @@
     // shown only while shaded: an empty canvas over the picture still costs every frame's commit
     layer.style.visibility = program && on.checked ? '' : 'hidden';
     if (!program || !on.checked) return;
-    const n = program._page_region(v), run = program._page_run;
+    const n = program._page_region(v), run = program._page_regionrun;
     const p = new Path2D();
     for (let k = 0; k < n; k++) p.rect(run(k, 1), run(k, 0), run(k, 2) - run(k, 1) + 1, 1);
     draw.fillStyle = 'rgba(150, 150, 150, 0.6)';
