@@ -5,6 +5,7 @@
 #include "app/page.h"
 #include "model/model.h"
 #include "model/orbits.h"
+#include "plot/plot.h"
 #include "raster/raster.h"
 #include "state/plotstate.h"
 #include <cmath>
@@ -82,15 +83,13 @@ double pgpathy(int k) { return k >= 0 && k < npath ? path[k][1] : NAN; }
 int pgregion(double c) {
     model_update();
     nruns = 0;
-    int x0, y0, x1, y1;
-    chg(xmin, ymax, x0, y0);
-    chg(xmax, -ymax, x1, y1);
+    const frameedges e = plotframe();
     const double u0 = -c / 2;
-    for (int py = y0 + 1; py < y1; ++py) {
+    for (int py = e.top + 1; py < e.bottom; ++py) {
         const double y = worldy(py + 0.5);
         int start = -1; // first pixel of the run being found, or -1
-        for (int px = x0 + 1; px <= x1; ++px) {
-            const bool out = px < x1 && pot(worldx(px + 0.5), y) > u0;
+        for (int px = e.left + 1; px <= e.right; ++px) {
+            const bool out = px < e.right && pot(worldx(px + 0.5), y) > u0;
             if (out && start < 0) start = px;
             if (out || start < 0) continue;
             if (nruns == maxruns) return nruns = 0, -1;

@@ -5,6 +5,7 @@
 #include "state/plotstate.h"
 #include "model/model.h"
 #include "model/motion.h"
+#include "plot/plot.h"
 #include "raster/raster.h"
 #include <GL/glut.h>
 #include <cmath>
@@ -60,22 +61,15 @@ const char *pgrow(int row) {
 double pgworldx(double px) { return worldx(px); }
 double pgworldy(double py) { return worldy(py); }
 
-// The frame's left column, top row, right column and bottom row, where the plot draws its lines.
-static void edges(int e[4]) {
-    chg(xmin, ymax, e[0], e[1]);
-    chg(xmax, -ymax, e[2], e[3]);
-}
-
 int pgframe(int edge) {
-    int e[4];
-    edges(e);
-    return edge >= 0 && edge < 4 ? e[edge] : 0;
+    const frameedges e = plotframe();
+    const int side[4] = {e.left, e.top, e.right, e.bottom};
+    return edge >= 0 && edge < 4 ? side[edge] : 0;
 }
 
 int pginplot(double px, double py) {
-    int e[4];
-    edges(e);
-    return px > e[0] && px < e[2] && py > e[1] && py < e[3] ? 1 : 0;
+    const frameedges e = plotframe();
+    return px > e.left && px < e.right && py > e.top && py < e.bottom ? 1 : 0;
 }
 
 double pgpot(double x, double y) { return atmass(f, x, y) == endnone ? exactpot(f, x, y) : std::nan(""); }
