@@ -71,7 +71,8 @@ constexpr double rleave = 3;
 // and has ended at once.
 int pgrelease(double px, double py, double dpx, double dpy);
 // The same release at world point (x, y) with velocity (vx, vy) in world units per time unit, for a release
-// typed as numbers: the body a drag from the pixel place of (x, y) of that length in pixels would give.
+// typed as numbers: the body starts at exactly those numbers (a press starts at the world point of its
+// pixels), refused as a press at the pixel place of (x, y) would be.
 int pgreleaseat(double x, double y, double vx, double vy);
 
 // How many places have held a body since the clear: bodies 0 to pgbodies() - 1, moving or ended.
