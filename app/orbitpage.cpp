@@ -1,11 +1,8 @@
-// The page's periodic orbits and allowed region: a family for the current f with its figures, its CSV as
-// the orbits command prints it and its paths in canvas pixels, and the region a Jacobi constant forbids as
-// runs of pixels.
+// The page's periodic orbits: a family for the current f with its figures, its CSV as the orbits command
+// prints it and its paths in canvas pixels.
 #include "app/orbittext.h"
 #include "app/page.h"
-#include "model/model.h"
 #include "model/orbits.h"
-#include "plot/plot.h"
 #include "raster/raster.h"
 #include "state/plotstate.h"
 #include <cmath>
@@ -20,12 +17,6 @@ static int famwhy = orbinput;    // why the family stopped
 
 static double path[maxpath][2]; // the last path asked for, in canvas pixels
 static int npath = 0;
-
-struct run {
-    short row, first, last; // pixel row and the first and last pixels of a run along it
-};
-static run runs[maxruns];
-static int nruns = 0;
 
 static bool isorbit(int i) { return (i >= 0 && i < nfam) || (i == maxorbits && typed); }
 
@@ -79,35 +70,3 @@ int pgorbitpath(int i, int n) {
 
 double pgpathx(int k) { return k >= 0 && k < npath ? path[k][0] : NAN; }
 double pgpathy(int k) { return k >= 0 && k < npath ? path[k][1] : NAN; }
-
-int pgregion(double c) {
-    model_update();
-    nruns = 0;
-    const frameedges e = plotframe();
-    const double u0 = -c / 2;
-    for (int py = e.top + 1; py < e.bottom; ++py) {
-        const double y = worldy(py + 0.5);
-        int start = -1; // first pixel of the run being found, or -1
-        for (int px = e.left + 1; px <= e.right; ++px) {
-            const bool out = px < e.right && pot(worldx(px + 0.5), y) > u0;
-            if (out && start < 0) start = px;
-            if (out || start < 0) continue;
-            if (nruns == maxruns) return nruns = 0, -1;
-            runs[nruns++] =
-                run{static_cast<short>(py), static_cast<short>(start), static_cast<short>(px - 1)};
-            start = -1;
-        }
-    }
-    return nruns;
-}
-
-int pgregionrun(int k, int field) {
-    if (k < 0 || k >= nruns || field < 0 || field > 2) return -1;
-    return field == 0 ? runs[k].row : field == 1 ? runs[k].first : runs[k].last;
-}
-
-double pgcritical(int point) {
-    model_update();
-    const double x[] = {xl1, xl2, xl3, xl4}, y[] = {0, 0, 0, yl4};
-    return point >= 0 && point < 4 ? -2 * pot(x[point], y[point]) : NAN;
-}

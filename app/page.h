@@ -139,7 +139,7 @@ int pgorbitpath(int i, int n);
 double pgpathx(int k);
 double pgpathy(int k);
 
-// ---- The region a Jacobi constant allows (app/orbitpage.cpp) ----
+// ---- The region a Jacobi constant allows (app/region.cpp) ----
 // The region a body of Jacobi constant c cannot reach for the current f (U > -c/2) inside the plot frame,
 // as runs of pixels along the rows, each pixel judged at its centre: how many runs (-1 when they would
 // not fit in maxruns), and a field of run k (0 the pixel row, 1 its first pixel, 2 its last; -1 off the
