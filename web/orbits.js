@@ -1,11 +1,11 @@
 // The periodic orbits about L1, L2 and L3: the program finds a point's family for the current f, from the
-// smallest orbit outward; this file draws the family faintly and the chosen orbit boldly on a layer of its
-// own over the picture, clipped to the plot frame, gives the orbit's figures, copies its CSV as the orbits
+// smallest orbit outward; this file draws the family faintly and the chosen orbit boldly on its layer over
+// the picture (layers.js), clipped to the plot frame, gives the orbit's figures, copies its CSV as the orbits
 // command prints it, and flies a body along it (a release through the exact form's event). Nothing is
 // computed while no point is chosen, so a new f costs nothing then.
 'use strict';
 (() => {
-  const layer = document.getElementById('orbit-layer');
+  const layer = layers.layer('orbit-layer');
   const draw = layer.getContext('2d');
   const points = document.querySelectorAll('#orbit-point input');
   const index = document.getElementById('orbit-index');
@@ -41,14 +41,10 @@
 
   function paint() {
     draw.clearRect(0, 0, layer.width, layer.height);
-    // shown only while it holds a family: an empty canvas over the picture still costs every frame's commit
-    layer.style.visibility = found ? '' : 'hidden';
+    layers.show(layer, found > 0); // shown only while it holds a family
     if (!found) return;
     draw.save();
-    const [left, top, right, bottom] = [0, 1, 2, 3].map((c) => program._page_frame(c));
-    draw.beginPath();
-    draw.rect(left + 1, top + 1, right - left - 1, bottom - top - 1);
-    draw.clip();
+    layers.clip(draw);
     draw.strokeStyle = 'rgba(255, 255, 255, 0.35)';
     draw.lineWidth = 1;
     for (const p of faint) draw.stroke(p);
