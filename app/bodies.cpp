@@ -38,7 +38,7 @@ static int start(double x, double y, double vx, double vy) {
 // A press on the canvas: its pixels turned into the world here, once.
 int pgrelease(double px, double py, double dpx, double dpy) {
     if (pginplot(px, py) == 0) return -1;
-    return start(worldx(px), worldy(py), dpx / scale, -dpy / scale);
+    return start(worldx(px), worldy(py), dpx / pixscale(), -dpy / pixscale());
 }
 
 // Typed numbers go to the model as typed; the pixel of (x, y) only says whether it lies inside the frame.

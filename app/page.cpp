@@ -37,6 +37,17 @@ int pgsetlabels(int on) {
     return 1;
 }
 
+double pgzoom() { return zoom; }
+double pgcx() { return zcx; }
+double pgcy() { return zcy; }
+double pgmaxzoom() { return maxzoom; }
+
+int pgsetzoom(double z, double x, double y) {
+    if (setzoom(z, x, y) == 0) return 0;
+    glutPostRedisplay();
+    return 1;
+}
+
 static char text[32];
 
 const char *pgftext() {

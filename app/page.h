@@ -17,6 +17,18 @@ int pgsetf(double v);
 int pgsetview(int v);
 int pgsetlabels(int on);
 
+// ---- The closer view (app/page.cpp) ----
+// The view's magnification (1 the whole picture) and the world point at the plot frame's centre.
+double pgzoom();
+double pgcx();
+double pgcy();
+// The view set to magnification z (1 to maxzoom) around world point (x, y) within the whole picture's frame;
+// anything else, a NaN too, is refused (0) and changes nothing. 1 when taken. Asks for a redraw. Every
+// mapping the page asks for (pgworldx, the bodies, paths, curves and region) follows the view.
+int pgsetzoom(double z, double x, double y);
+// The most magnification pgsetzoom takes.
+double pgmaxzoom();
+
 // ---- The panel (app/page.cpp) ----
 // The panel's text as the panel draws it for the current f: f itself, and its row (0 M1, 1 M2, 2 L1, 3 L2,
 // 4 L3, 5 L4) with the name, x and y. The text stays valid until the next call.

@@ -39,6 +39,7 @@ void panel() {
         render_string(45, 120 + 15 * i, buf);
     }
 
+    if (!wholeview()) return; // these numbers are the whole picture's
     render_string(774, 124, " 1");
     render_string(774, 304, " 0");
     render_string(774, 484, "-1");

@@ -10,6 +10,11 @@ EMSCRIPTEN_KEEPALIVE int page_labels() { return pglabels(); }
 EMSCRIPTEN_KEEPALIVE int page_setf(double v) { return pgsetf(v); }
 EMSCRIPTEN_KEEPALIVE int page_setview(int v) { return pgsetview(v); }
 EMSCRIPTEN_KEEPALIVE int page_setlabels(int on) { return pgsetlabels(on); }
+EMSCRIPTEN_KEEPALIVE double page_zoom() { return pgzoom(); }
+EMSCRIPTEN_KEEPALIVE double page_cx() { return pgcx(); }
+EMSCRIPTEN_KEEPALIVE double page_cy() { return pgcy(); }
+EMSCRIPTEN_KEEPALIVE int page_setzoom(double z, double x, double y) { return pgsetzoom(z, x, y); }
+EMSCRIPTEN_KEEPALIVE double page_maxzoom() { return pgmaxzoom(); }
 EMSCRIPTEN_KEEPALIVE const char *page_ftext() { return pgftext(); }
 EMSCRIPTEN_KEEPALIVE const char *page_row(int row) { return pgrow(row); }
 EMSCRIPTEN_KEEPALIVE double page_worldx(double px) { return pgworldx(px); }

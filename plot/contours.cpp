@@ -1,5 +1,6 @@
 // The equipotential tracer: potential samples on the grid of plot.h over the upper half plane, contour
-// segments by linear interpolation in each cell, each drawn with its pixel mirror in the lower half.
+// segments by linear interpolation in each cell, each drawn with its pixel mirror in the lower half. A closer
+// view off the x axis is not symmetric: its grid covers the whole view, as many samples as the half grid.
 // Map. The plain walk is the reference: gridcell makes a cell of its corner samples, segments finds one
 // level's segments in it and trace hands them to line2; cellstep is that for one cell and level, and the
 // call-for-call test replays it over the grid. drwcont samples the grid in walk and visits each cell as the
@@ -30,19 +31,28 @@ static bool topixel(double x0, double y0, double x1, double y1, pixseg &s) {
 // mirror the pixel row, not -y, so both halves match exactly
 static pixseg mirror(const pixseg &s) { return pixseg{s.x0, 2 * iyc - s.y0, s.x1, 2 * iyc - s.y1}; }
 
+// The mirror only where the view has one: a view off the axis samples its lower half too.
 void line2(double x0, double y0, double x1, double y1) {
     pixseg s;
     if (!topixel(x0, y0, x1, y1, s)) return;
-    const pixseg m = mirror(s);
     gline(s.x0, s.y0, s.x1, s.y1);
+    if (!onaxis()) return;
+    const pixseg m = mirror(s);
     gline(m.x0, m.y0, m.x1, m.y1);
 }
 
+// The grid over the whole of a view off the axis: cells 2.8 by 3.6 pixels, 28,800 of them as in the half
+// grid, the most rows ff holds.
+constexpr int wholecols = 192, wholerows = ffrows - 1;
+
 static_assert(samplerows <= ffrows && samplecols <= ffcols, "the grid's samples must fit in ff");
+static_assert(wholecols < samplecols, "the whole view's grid must fit in the half grid's tables");
 
 // What a walk over the grid works with, for drwcont and curve alike; steps and squares set it at the walk's
 // top, so nothing is carried from one call to the next.
 struct Grid {
+    int cols, rows;                // cells across and up: the half grid's, or the whole view's; set by steps
+    double x0, y0;                 // world x of sample column 0 and y of sample row 0; set by steps
     double stepx, stepy;           // the grid's steps in world units; set by steps
     double columns[samplecols][3]; // each column's squares (x - xa)^2, (x - xb)^2 and x^2; set by squares
 };
@@ -57,8 +67,8 @@ struct Levels {
     int lastplace; // where places starts to seek the next sample's place: 0 from drwcont, then places
     // Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at
     // or below it (upto); set by places.
-    uint16_t under[samplerows][samplecols], upto[samplerows][samplecols];
-    uint16_t sides[samplerows][samplecols]; // each sample's sides of the three critical levels; set by side
+    uint16_t under[ffrows][samplecols], upto[ffrows][samplecols];
+    uint16_t sides[ffrows][samplecols]; // each sample's sides of the three critical levels; set by side
 };
 static Levels w; // drwcont's call in progress
 
@@ -73,8 +83,8 @@ static Single one; // curve's call in progress
 // Each column's squares formed once a walk, not once a sample: 0.14 million fewer a Lagrangian frame (2-4 %
 // of its time in Chromium), 0.12 million more a normal one.
 static void squares() {
-    for (int i = 0; i < samplecols; ++i) {
-        const double x = i * g.stepx + xmin;
+    for (int i = 0; i <= g.cols; ++i) {
+        const double x = i * g.stepx + g.x0;
         g.columns[i][0] = (x - xa) * (x - xa), g.columns[i][1] = (x - xb) * (x - xb), g.columns[i][2] = x * x;
     }
 }
@@ -128,11 +138,15 @@ static void trace(int h, const Cell &k) { segments<line2>(less(k, fl[h])); }
 
 // Cell i of row j, its corners from the samples.
 static Cell gridcell(int j, int i, double dx, double dy) {
-    const double xi = i * dx + xmin, xr = xi + dx; // x_i + dx, not (i + 1) * dx + xmin
-    return Cell{ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, j * dy, (j + 1) * dy, dx, dy};
+    const double xi = i * dx + g.x0, xr = xi + dx; // x_i + dx, not (i + 1) * dx + x0
+    const double yj = j * dy + g.y0, yt = (j + 1) * dy + g.y0;
+    return Cell{ff[j][i], ff[j + 1][i], ff[j][i + 1], ff[j + 1][i + 1], xi, xr, yj, yt, dx, dy};
 }
 
+static void steps();
+
 void cellstep(int j, int i, int h, double dx, double dy) {
+    steps();                           // the grid's origin
     setcolor(static_cast<int>(cl[h])); // every level of every cell, drawn or not
     trace(h, gridcell(j, i, dx, dy));
 }
@@ -234,18 +248,27 @@ static void criticals(int j, int i) {
 // time it left alone). visit gets each cell's row and column.
 template <void (*visit)(int, int), void (*place)(int, int)> static void walk() {
     squares();
-    for (int i = 0; i < samplecols; ++i) sample<place>(0, i, 0.0);
-    for (int j = 0; j < cellrows; ++j) {
-        const double y = (j + 1) * g.stepy, y2 = y * y;
+    for (int i = 0; i <= g.cols; ++i) sample<place>(0, i, g.y0 * g.y0);
+    for (int j = 0; j < g.rows; ++j) {
+        const double y = (j + 1) * g.stepy + g.y0, y2 = y * y;
         sample<place>(j + 1, 0, y2);
-        for (int i = 0; i < cellcols; ++i) sample<place>(j + 1, i + 1, y2), visit(j, i);
+        for (int i = 0; i < g.cols; ++i) sample<place>(j + 1, i + 1, y2), visit(j, i);
     }
 }
 
 static void noplace(int, int) {} // for walks that need nothing of a sample but its value
 
-// The grid's steps for the current plot window.
-static void steps() { g.stepx = (xmax - xmin) / cellcols, g.stepy = ymax / cellrows; }
+// The grid for the current view: the upper half of it on the axis, else all of it. In the whole picture each
+// view term is exact (xmin / 1 + 0, ymax / 1), so the grid is the plot window's to the bit.
+static void steps() {
+    const double half = ymax / zoom;
+    if (onaxis())
+        g.cols = cellcols, g.rows = cellrows, g.y0 = 0, g.stepy = half / cellrows;
+    else
+        g.cols = wholecols, g.rows = wholerows, g.y0 = zcy - half, g.stepy = 2 * half / wholerows;
+    g.x0 = xmin / zoom + zcx;
+    g.stepx = (xmax - xmin) / zoom / g.cols;
+}
 
 int drwcont() {
     steps();
@@ -275,6 +298,7 @@ static void store(double x0, double y0, double x1, double y1) {
     for (const pixseg &p : {s, mirror(s)}) {
         if (one.n < one.cap) one.out[one.n] = p;
         ++one.n;
+        if (!onaxis()) return; // no mirror off the axis
     }
 }
 

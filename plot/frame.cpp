@@ -1,15 +1,27 @@
 // The plot area of a frame: green frame with ticks, mass markers, Lagrangian points, then the contours
-// and the frame once more on top of them.
+// and the frame once more on top of them. In a closer view the frame stays put, the ticks fall on round
+// values of the shown range and only the markers inside the frame are drawn.
 #include "plot/plot.h"
 #include "state/plotstate.h"
 #include "model/model.h"
 #include "raster/raster.h"
 #include <GL/gl.h>
+#include <cmath>
 
 static int col(double x) { return static_cast<int>(pixcol(x)); }
 static int row(double y) { return static_cast<int>(pixrow(y)); }
 
-frameedges plotframe() { return {col(xmin), row(ymax), col(xmax), row(-ymax)}; }
+// The whole picture's pixels of the plot window, its view terms left out: in any closer view the frame keeps
+// them to the pixel, which the view's own window, (xmin / zoom + zcx) and so on, might miss by rounding.
+frameedges plotframe() {
+    const int left = static_cast<int>(xmin * scale + ixc), right = static_cast<int>(xmax * scale + ixc);
+    return {left, static_cast<int>(iyc - ymax * scale), right, static_cast<int>(iyc - -ymax * scale)};
+}
+
+static bool inside(int px, int py) {
+    const frameedges e = plotframe();
+    return px >= e.left && px <= e.right && py >= e.top && py <= e.bottom;
+}
 
 static void frame() {
     const frameedges e = plotframe();
@@ -19,7 +31,8 @@ static void frame() {
     gline(e.left, e.bottom, e.left, e.top);
 }
 
-static void ticks() {
+// The whole picture's seven ticks a side, at sixths of the window.
+static void eventicks() {
     const frameedges e = plotframe();
     const int x0 = e.left, x1 = e.right, y0 = e.top;
     for (int i = 0; i <= 6; ++i) {
@@ -34,25 +47,63 @@ static void ticks() {
     }
 }
 
+// A round step for a shown width w: 1, 2 or 5 times a power of ten, so that five to ten steps span it.
+static double roundstep(double w) {
+    const double p = std::pow(10.0, std::floor(std::log10(w / 5)));
+    return w <= 10 * p ? p : w <= 20 * p ? 2 * p : 5 * p;
+}
+
+// A closer view's ticks, at the multiples of a round step that lie in the frame; top and bottom ones point
+// out of it, side ones into it, as in the whole picture.
+static void roundticks() {
+    const frameedges e = plotframe();
+    const double step = roundstep((xmax - xmin) / zoom);
+    const double x0 = xmin / zoom + zcx, x1 = xmax / zoom + zcx, y0 = zcy - ymax / zoom,
+                 y1 = zcy + ymax / zoom;
+    for (double k = std::ceil(x0 / step); k * step <= x1; ++k) {
+        const int px = col(k * step);
+        if (px < e.left || px > e.right) continue;
+        gline(px, e.top, px, e.top - 5);
+        gline(px, e.bottom, px, e.bottom + 5);
+    }
+    for (double k = std::ceil(y0 / step); k * step <= y1; ++k) {
+        const int py = row(k * step);
+        if (py < e.top || py > e.bottom) continue;
+        gline(e.right, py, e.right - 5, py);
+        gline(e.left, py, e.left + 5, py);
+    }
+}
+
+static void ticks() {
+    if (wholeview())
+        eventicks();
+    else
+        roundticks();
+}
+
 static void plus(double x) {
-    const int px = col(x), py = iyc;
+    const int px = col(x), py = row(0);
+    if (!inside(px, py)) return;
     gline(px - 4, py, px + 4, py);
     gline(px, py - 4, px, py + 4);
 }
 
 static void marker(int px, int py, const char *name) {
+    if (!inside(px, py)) return; // a closer view shows only what lies in its frame
     gcircle(px, py, 1, 1);
     if (label == 1) render_string(px - 8, py - 5, name);
 }
 
 void lagrange() {
     setcolor(0);
-    marker(col(xl1), iyc, "L1");
-    marker(col(xl2), iyc, "L2");
-    marker(col(xl3), iyc, "L3");
+    const int axis = row(0);
+    marker(col(xl1), axis, "L1");
+    marker(col(xl2), axis, "L2");
+    marker(col(xl3), axis, "L3");
     const int px = col(xl4), py = row(yl4);
     marker(px, py, "L4");
-    marker(px, 2 * iyc - py, "L5"); // mirrored row, so L5 sits exactly opposite L4
+    // mirrored row, so L5 sits exactly opposite L4; a view off the axis has no mirror row
+    marker(px, onaxis() ? 2 * iyc - py : row(-yl4), "L5");
 }
 
 void contour() {

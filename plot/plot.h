@@ -6,13 +6,14 @@
 constexpr int cellcols = 240, cellrows = 120;
 constexpr int samplecols = cellcols + 1, samplerows = cellrows + 1;
 
-// Samples pot over the upper half of the plot window and draws every level's contour and its mirror.
+// Samples pot over the upper half of the view and draws every level's contour and its mirror; a view off the
+// x axis is sampled whole and drawn without mirror.
 int drwcont();
 
 // The segments of level h in cell (j, i) of the sample grid ff, a cell being dx wide and dy high.
 void cellstep(int j, int i, int h, double dx, double dy);
 
-// One world segment and its mirror about the x axis, in the current colour.
+// One world segment and, when the view is on the axis, its mirror about it, in the current colour.
 void line2(double x0, double y0, double x1, double y1);
 
 // A segment in canvas pixels, its ends as gline takes them.
@@ -21,8 +22,9 @@ struct pixseg {
 };
 
 // The contour of the one level u0, traced as drwcont traces each of its levels but drawn nowhere: the pixel
-// segments drwcont would hand to gline for it, in the same order, each followed by its mirror. The first cap
-// of them go to out; returns how many there are. Needs the model state for the current f, as drwcont does.
+// segments drwcont would hand to gline for it, in the same order, each followed by its mirror if it has one.
+// The first cap of them go to out; returns how many there are. Needs the model state for the current f, as
+// drwcont does.
 int curve(double u0, pixseg *out, int cap);
 
 // The plot frame in canvas pixels: the columns and rows on which its green lines lie. The plot's inside lies
@@ -32,7 +34,8 @@ struct frameedges {
 };
 
 // The frame's edges for the plot window (xmin, xmax, ymax): the one place they are worked out, for the
-// frame drawn here and for whatever lies inside it (the page's layers, the region, a release).
+// frame drawn here and for whatever lies inside it (the page's layers, the region, a release). They stay
+// where the whole picture puts them in every closer view.
 frameedges plotframe();
 
 // The whole plot area of a frame: frame, ticks, mass markers, Lagrangian points, contours, frame again.

@@ -12,11 +12,21 @@ void init();
 void resize(int w, int h);
 
 // The one mapping between the world and the canvas, fractions of a pixel kept: world x to a column, world y
-// to a row (rows run down, y up), and back. Inline, as the tracer maps every segment of every frame.
-inline double pixcol(double x) { return x * scale + ixc; }
-inline double pixrow(double y) { return iyc - y * scale; }
-inline double worldx(double px) { return (px - ixc) / scale; }
-inline double worldy(double py) { return (iyc - py) / scale; }
+// to a row (rows run down, y up), and back, through the closer view (zoom, zcx, zcy), whose centre lands
+// where the whole picture's origin does. Inline, as the tracer maps every segment of every frame. In the
+// whole picture the view's terms are exact (x - 0, scale * 1, + 0), so it maps as x * scale + ixc does.
+inline double pixscale() { return scale * zoom; } // pixels per world unit in the view
+inline double pixcol(double x) { return (x - zcx) * pixscale() + ixc; }
+inline double pixrow(double y) { return iyc - (y - zcy) * pixscale(); }
+inline double worldx(double px) { return (px - ixc) / pixscale() + zcx; }
+inline double worldy(double py) { return (iyc - py) / pixscale() + zcy; }
+
+// Whether the view is symmetric about the x axis, which then lies on row iyc: the lower half of the plot is
+// the pixel mirror of the upper half.
+inline bool onaxis() { return zcy == 0; }
+
+// Whether the view is the whole picture.
+inline bool wholeview() { return zoom == 1 && zcx == 0 && zcy == 0; }
 
 // World point to pixel, truncated toward zero.
 void chg(double x, double y, int &px, int &py);

@@ -7,6 +7,12 @@ extern double eps;              // softening of the potential and the solver, of
 extern double scale;            // pixels per world unit: 180
 extern int ixc, iyc;            // pixel column of x = 0 and pixel row of y = 0: 500, 300
 
+// The closer view: a window on the same picture, drawn into the same plot frame. At magnification 1 and
+// centre (0, 0) it is the whole picture; the frame's pixels never move, the world inside them does.
+extern double zoom;     // magnification: 1 to maxzoom; 1 at start; set by setzoom
+extern double zcx, zcy; // world point at the plot frame's centre: 0, 0 at start; set by setzoom
+constexpr double maxzoom = 10000;
+
 extern double f;  // mass fraction M2/(M1+M2): k*0.001, k = 1..500; set by the arrow keys and pgsetf
 extern int cont;  // view mode: 1 normal contours, any other value Lagrangian points
 extern int label; // 1: the Lagrangian points carry their names
@@ -24,5 +30,10 @@ constexpr int ffrows = 151, ffcols = 301;
 extern double ff[ffrows][ffcols]; // potential samples of the upper half plane, ff[row][column]
 
 // Sets the view constants and the user settings to the program's start: the view above, f = 0.1, normal
-// contours, labels shown. The model values, levels and samples are left to the next frame.
+// contours, labels shown, the whole picture. The model values, levels and samples are left to the next frame.
 void startstate();
+
+// The closer view set to magnification z around world point (x, y): z from 1 to maxzoom and the point within
+// the whole picture's window (xmin to xmax, -ymax to ymax). Anything else, a NaN too, is refused and changes
+// nothing. 1 when taken.
+int setzoom(double z, double x, double y);
