@@ -47,27 +47,39 @@ static void eventicks() {
     }
 }
 
-// A round step for a shown width w: 1, 2 or 5 times a power of ten, so that five to ten steps span it.
-static double roundstep(double w) {
-    const double p = std::pow(10.0, std::floor(std::log10(w / 5)));
-    return w <= 10 * p ? p : w <= 20 * p ? 2 * p : 5 * p;
+// A round step for a shown width w: m (1, 2 or 5) times 10^e, so that five to ten steps span it.
+struct roundstep {
+    double m;
+    int e;
+};
+static roundstep stepfor(double w) {
+    const int e = static_cast<int>(std::floor(std::log10(w / 5)));
+    const double p = std::pow(10.0, e);
+    return {w <= 10 * p ? 1.0 : w <= 20 * p ? 2.0 : 5.0, e};
+}
+
+// Tick k of a step: the double nearest k m 10^e, as the number written out would give (k times the step
+// would miss it by rounding), from whole numbers and an exact power of ten.
+static double tickat(double k, roundstep s) {
+    return s.e < 0 ? k * s.m / std::pow(10.0, -s.e) : k * s.m * std::pow(10.0, s.e);
 }
 
 // A closer view's ticks, at the multiples of a round step that lie in the frame; top and bottom ones point
 // out of it, side ones into it, as in the whole picture.
 static void roundticks() {
     const frameedges e = plotframe();
-    const double step = roundstep((xmax - xmin) / zoom);
+    const roundstep s = stepfor((xmax - xmin) / zoom);
     const double x0 = xmin / zoom + zcx, x1 = xmax / zoom + zcx, y0 = zcy - ymax / zoom,
                  y1 = zcy + ymax / zoom;
-    for (double k = std::ceil(x0 / step); k * step <= x1; ++k) {
-        const int px = col(k * step);
+    const double step = tickat(1, s);
+    for (double k = std::ceil(x0 / step); tickat(k, s) <= x1; ++k) {
+        const int px = col(tickat(k, s));
         if (px < e.left || px > e.right) continue;
         gline(px, e.top, px, e.top - 5);
         gline(px, e.bottom, px, e.bottom + 5);
     }
-    for (double k = std::ceil(y0 / step); k * step <= y1; ++k) {
-        const int py = row(k * step);
+    for (double k = std::ceil(y0 / step); tickat(k, s) <= y1; ++k) {
+        const int py = row(tickat(k, s));
         if (py < e.top || py > e.bottom) continue;
         gline(e.right, py, e.right - 5, py);
         gline(e.left, py, e.left + 5, py);
