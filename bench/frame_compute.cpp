@@ -16,6 +16,25 @@ static void frame(benchmark::State &st) {
     for (auto _ : st) display();
 }
 
+// A frame of a closer view, beside frame: the views the checks use, 8 and 200 times around M2 (on the axis,
+// half sampled and mirrored) and around L4 (off it, sampled whole), at the start's f 0.1.
+static void closer(benchmark::State &st) {
+    settings(0.1, static_cast<int>(st.range(0)));
+    const double z = static_cast<double>(st.range(1));
+    if (st.range(2) == 0)
+        setzoom(z, 1 - f, 0);
+    else
+        setzoom(z, 0.5 - f, 0.8660254037844386);
+    for (auto _ : st) display();
+}
+
+static void closerviews(benchmark::internal::Benchmark *b) {
+    b->ArgNames({"cont", "zoom", "onl4"})->Unit(benchmark::kMillisecond);
+    for (int mode : {1, 2})
+        for (int z : {1, 8, 200})
+            for (int l4 : {0, 1}) b->Args({mode, z, l4});
+}
+
 // Every mass fraction the keys can reach, one frame each.
 static void sweep(benchmark::State &st) {
     settings(0.1, static_cast<int>(st.range(0)));
@@ -67,6 +86,7 @@ static void sampling(benchmark::State &st) {
 }
 
 BENCHMARK(frame)->Apply(views)->Apply(median);
+BENCHMARK(closer)->Apply(closerviews)->Apply(median);
 BENCHMARK(sweep)->Apply(views)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(tracer)->Apply(views)->Apply(median);
 BENCHMARK(plot)->Apply(views)->Apply(median);
