@@ -30,6 +30,6 @@ void specialkey(int key, int, int) {
         v = f + 0.001;
     else
         return;
-    f = fstep(v);
+    setf(fstep(v));
     glutPostRedisplay();
 }

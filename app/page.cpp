@@ -18,7 +18,7 @@ int pglabels() { return label; }
 int pgsetf(double v) {
     // the test is written so that a NaN fails it
     if (!(v * 1000 + 0.5 >= 1 && v * 1000 + 0.5 < 501)) return 0;
-    f = fstep(v);
+    setf(fstep(v));
     glutPostRedisplay();
     return 1;
 }
@@ -46,6 +46,16 @@ int pgsetzoom(double z, double x, double y) {
     if (setzoom(z, x, y) == 0) return 0;
     glutPostRedisplay();
     return 1;
+}
+
+int pgzoomat(double factor, double px, double py) {
+    if (!(factor > 0) || !std::isfinite(px) || !std::isfinite(py)) return 0;
+    const double x = worldx(px), y = worldy(py);
+    const double z = std::fmin(std::fmax(zoom * factor, 1.0), maxzoom);
+    if (z == 1) return pgsetzoom(1, 0, 0); // all the way out is the whole picture
+    // the centre that keeps (x, y) under (px, py) at magnification z, held within the whole picture
+    const double cx = x - (px - ixc) / (scale * z), cy = y - (iyc - py) / (scale * z);
+    return pgsetzoom(z, std::fmin(std::fmax(cx, xmin), xmax), std::fmin(std::fmax(cy, -ymax), ymax));
 }
 
 static char text[32];

@@ -26,6 +26,11 @@ double pgcy();
 // anything else, a NaN too, is refused (0) and changes nothing. 1 when taken. Asks for a redraw. Every
 // mapping the page asks for (pgworldx, the bodies, paths, curves and region) follows the view.
 int pgsetzoom(double z, double x, double y);
+// The view magnified by factor around canvas position (px, py), whose world point stays under it: the
+// magnification held within 1 to maxzoom (1 being the whole picture, centred), the centre within the whole
+// picture. For the wheel, a pinch and the closer and farther buttons. 0 for a factor not above 0 or a
+// position not finite, else as pgsetzoom.
+int pgzoomat(double factor, double px, double py);
 // The most magnification pgsetzoom takes.
 double pgmaxzoom();
 

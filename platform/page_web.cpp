@@ -14,6 +14,7 @@ EMSCRIPTEN_KEEPALIVE double page_zoom() { return pgzoom(); }
 EMSCRIPTEN_KEEPALIVE double page_cx() { return pgcx(); }
 EMSCRIPTEN_KEEPALIVE double page_cy() { return pgcy(); }
 EMSCRIPTEN_KEEPALIVE int page_setzoom(double z, double x, double y) { return pgsetzoom(z, x, y); }
+EMSCRIPTEN_KEEPALIVE int page_zoomat(double factor, double px, double py) { return pgzoomat(factor, px, py); }
 EMSCRIPTEN_KEEPALIVE double page_maxzoom() { return pgmaxzoom(); }
 EMSCRIPTEN_KEEPALIVE const char *page_ftext() { return pgftext(); }
 EMSCRIPTEN_KEEPALIVE const char *page_row(int row) { return pgrow(row); }

@@ -18,6 +18,12 @@ void startstate() {
     zoom = 1, zcx = 0, zcy = 0;
 }
 
+void setf(double v) {
+    if (zcy == 0 && zcx == -f) zcx = -v;
+    if (zcy == 0 && zcx == 1 - f) zcx = 1 - v;
+    f = v;
+}
+
 int setzoom(double z, double x, double y) {
     // written so that a NaN fails every test
     if (!(z >= 1 && z <= maxzoom && x >= xmin && x <= xmax && y >= -ymax && y <= ymax)) return 0;

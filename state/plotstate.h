@@ -37,3 +37,7 @@ void startstate();
 // the whole picture's window (xmin to xmax, -ymax to ymax). Anything else, a NaN too, is refused and changes
 // nothing. 1 when taken.
 int setzoom(double z, double x, double y);
+
+// f set to v, for the keys and the page alike; a closer view centred on a mass (at -f or 1 - f on the axis)
+// moves with it and keeps its magnification.
+void setf(double v);

@@ -1,5 +1,6 @@
 // The closer view: its contours on the potential's level sets, found pixel by pixel with the test's own
 // potential and its own view mapping; the whole picture unchanged; markers, ticks and the page's mapping.
+#include "app/app.h"
 #include "app/page.h"
 #include "state/plotstate.h"
 #include "gl_recorder.h"
@@ -8,6 +9,7 @@
 #include "raster/raster.h"
 #include "test_potential.h"
 #include "test_state.h"
+#include <GL/glut.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -271,4 +273,47 @@ TEST(View, PageMappingAndBodiesFollowTheView) {
     EXPECT_EQ(pgbodyx(1), pgbodyx(2));
     EXPECT_EQ(pgbodyy(1), pgbodyy(2));
     pgclear();
+}
+
+// The wheel's and the buttons' magnification keeps the world point under the pointer where it was, within a
+// pixel's millionth, stops at maxzoom, and all the way out is the whole picture.
+TEST(View, MagnifiedAroundThePointer) {
+    startstate();
+    const double px = 641.25, py = 187.5;
+    const double x = pgworldx(px), y = pgworldy(py);
+    for (int k = 0; k < 12; ++k) {
+        ASSERT_EQ(pgzoomat(2, px, py), 1);
+        EXPECT_NEAR(pgworldx(px), x, 1e-6 / (180 * pgzoom())) << k;
+        EXPECT_NEAR(pgworldy(py), y, 1e-6 / (180 * pgzoom())) << k;
+    }
+    EXPECT_EQ(pgzoom(), 4096);
+    ASSERT_EQ(pgzoomat(8, px, py), 1);
+    EXPECT_EQ(pgzoom(), maxzoom);
+    EXPECT_EQ(pgzoomat(0, px, py), 0);
+    EXPECT_EQ(pgzoomat(2, std::nan(""), py), 0);
+    ASSERT_EQ(pgzoomat(1e-6, 300, 100), 1);
+    EXPECT_TRUE(pgzoom() == 1 && pgcx() == 0 && pgcy() == 0);
+    // around a point beyond the frame's corner the centre stops at the whole picture's edge
+    ASSERT_EQ(pgzoomat(4, 0, 0), 1);
+    EXPECT_EQ(pgcx(), xmin);
+}
+
+// A new f keeps the magnification; a view centred on a mass moves with it (M1 at -f, M2 at 1 - f), any other
+// stays where it is.
+TEST(View, NewFractionMovesAViewOnAMass) {
+    const struct {
+        double cx, cy;
+        int on; // 0 no mass, 1 M1, 2 M2
+    } rows[] = {{0.988, 0, 2}, {-0.012, 0, 1}, {0.5, 0, 0}, {0.988, 0.001, 0}};
+    for (auto r : rows) {
+        startwith(0.012);
+        ASSERT_EQ(setzoom(50, r.cx, r.cy), 1);
+        specialkey(GLUT_KEY_RIGHT, 0, 0);
+        ASSERT_NE(f, 0.012);
+        EXPECT_EQ(zcx, r.on == 1 ? -f : r.on == 2 ? 1 - f : r.cx) << r.cx;
+        EXPECT_EQ(zcy, r.cy);
+        EXPECT_EQ(zoom, 50);
+        ASSERT_EQ(pgsetf(0.012), 1);
+        EXPECT_EQ(zcx, r.cx);
+    }
 }
