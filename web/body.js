@@ -26,7 +26,7 @@
   const stage = picture.parentElement;
 
   let program = null; // running.program, kept at hand as it is asked many times a frame
-  let shown = null; // f and view the bodies were released in
+  let shown = null; // f, view and closer view the bodies were released in
   let clock = 0; // the bodies' clock, in time units
   let paused = false;
   let last = 0; // the page's time of the last animation frame that moved the bodies, 0 if none
@@ -205,7 +205,8 @@
         : 'The program refused that release.');
       return;
     }
-    shown = { f: program._page_f(), view: program._page_view() };
+    shown = { f: program._page_f(), view: program._page_view(), zoom: program._page_zoom(), cx: program._page_cx(),
+      cy: program._page_cy() };
     const b = { colour: colours[i], x: program._page_bodyx(i), y: program._page_bodyy(i) };
     const row = document.createElement('tr');
     const swatch = document.createElement('span');
@@ -278,6 +279,9 @@
     if (state.f !== shown.f || state.view !== shown.view) {
       shown = null;
       if (bodies.length) forget('A new f or view removed the bodies.');
+    } else if (state.zoom !== shown.zoom || state.cx !== shown.cx || state.cy !== shown.cy) {
+      shown = null; // their paths were drawn for the view before
+      if (bodies.length) forget('A new closer view removed the bodies.');
     }
   });
 

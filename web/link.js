@@ -1,4 +1,5 @@
-// The state in the address: #f=0.012&view=2&labels=off, kept current as the picture changes (without a
+// The state in the address: #f=0.012&view=2&labels=off, and a closer view as &zoom=8&cx=0.988&cy=0 (the
+// magnification and the world point at the plot's centre; left out, the whole picture), kept current as the picture changes (without a
 // history entry per key), and opened when the page is opened with it or the fragment changes. A part left out
 // keeps its start value; a link with any bad part is named in a message and the start state shown instead. A
 // link is untrusted text: it is read in time linear in its length, up to 2000 characters, and quoted in short.
@@ -17,7 +18,11 @@
   const writeKept = () => location.hash !== kept && address(kept);
   const later = running.rested(250, writeKept);
 
-  const now = (state) => `#f=${state.ftext}&view=${state.view}&labels=${state.labels === 1 ? 'on' : 'off'}`;
+  // the closer view's numbers as JavaScript writes them, which read back to the same doubles
+  const closer = (state) => state.zoom === 1 && state.cx === 0 && state.cy === 0 ? '' :
+    `&zoom=${state.zoom}&cx=${state.cx}&cy=${state.cy}`;
+  const now = (state) =>
+    `#f=${state.ftext}&view=${state.view}&labels=${state.labels === 1 ? 'on' : 'off'}${closer(state)}`;
 
   function address(hash) {
     if (!writable) return;
@@ -52,6 +57,15 @@
     return digits > 0 && points <= 1;
   }
 
+  // A decimal with a minus sign before it if signed, and an exponent after it (1.5e-7), as JavaScript writes
+  // a number.
+  function number(text, signed) {
+    const e = text.indexOf('e'), start = signed && text[0] === '-' ? 1 : 0;
+    const exponent = e < 0 ? '' : text.slice(e + 1).replace(/^[-+]/, '');
+    return decimal(text.slice(start, e < 0 ? text.length : e)) &&
+      (e < 0 || (exponent.length >= 1 && exponent.length <= 3 && decimal(exponent) && !exponent.includes('.')));
+  }
+
   // The parts of a fragment as the program's settings (by name: f, view, labels), and the parts that could not
   // be read, in words.
   function parse(text) {
@@ -68,7 +82,12 @@
       else if (name === 'labels' && (value === 'on' || value === 'off'))
         want.set('labels', [value === 'on' ? 1 : 0, part]);
       else if (name === 'labels') bad.push(`${quote(part)} is not labels=on or labels=off`);
-      else bad.push(`${quote(part)} is no part of a link here (f, view and labels are)`);
+      else if (name === 'zoom' && value !== null && number(value, false)) want.set('zoom', [Number(value), part]);
+      else if (name === 'zoom') bad.push(`${quote(part)} is not a magnification such as zoom=8`);
+      else if ((name === 'cx' || name === 'cy') && value !== null && number(value, true))
+        want.set(name, [Number(value), part]);
+      else if (name === 'cx' || name === 'cy') bad.push(`${quote(part)} is not a centre such as ${name}=0.5`);
+      else bad.push(`${quote(part)} is no part of a link here (f, view, labels, zoom, cx and cy are)`);
     }
     return { want, bad };
   }
@@ -95,9 +114,16 @@
       if (program._page_setf(f) !== 1) bad.push(`${quote(want.get('f')[1])} lies outside 0.001 to 0.500`);
       if (program._page_setview(view) !== 1) bad.push(`${quote(want.get('view')[1])} is not view=1 or view=2`);
       program._page_setlabels(labels);
+      const [zoom, cx, cy] = ['zoom', 'cx', 'cy'].map((name, i) => want.get(name)?.[0] ?? [1, 0, 0][i]);
+      if (program._page_setzoom(zoom, cx, cy) !== 1) {
+        const given = ['zoom', 'cx', 'cy'].filter((name) => want.has(name)).map((name) => want.get(name)[1]);
+        bad.push(`${quote(given.join('&'))} is no closer view (zoom 1 to ${program._page_maxzoom()}, ` +
+          'cx and cy within the picture, -1.5 to 1.5)');
+      }
     }
     if (bad.length > 0) {
       program._page_setf(first[0]), program._page_setview(first[1]), program._page_setlabels(first[2]);
+      program._page_setzoom(1, 0, 0);
       const more = bad.length > named ? `; and ${bad.length - named} more` : '';
       message.textContent = `The link could not be opened: ${bad.slice(0, named).join('; ')}${more}. ` +
         'The start state is shown instead.';

@@ -22,7 +22,7 @@
   let apart = 0; // the program's number for an orbit through a typed x0, its most orbits in a family
   let found = 0; // orbits in the family shown, 0 for none
   let chosen = -1; // the orbit shown boldly: an index into the family, apart, or -1 for none
-  let shown = null; // f and view the family was found for
+  let shown = null; // f, view and closer view the family was found for
   let faint = []; // the faint curves: the chosen point's family, and the other two's when all are shown
 
   const point = () => Number(document.querySelector('#orbit-point input:checked').value);
@@ -91,7 +91,8 @@
       for (const q of [1, 2, 3]) if (q !== p) faint.push(...curves(program._page_family(q, count)));
     found = p && program ? program._page_family(p, count) : 0;
     faint.push(...curves(found));
-    shown = program && { f: program._page_f(), view: program._page_view() };
+    shown = program && { f: program._page_f(), view: program._page_view(), zoom: program._page_zoom(),
+      cx: program._page_cx(), cy: program._page_cy() };
     index.max = Math.max(0, found - 1);
     index.value = 0;
     index.disabled = typed.disabled = show.disabled = !found;
@@ -142,7 +143,8 @@
   all.addEventListener('change', family);
   // a new f or view finds the families anew, to be drawn where the picture now shows them
   running.on('frame', ({ state }) => {
-    if (shown && point() && (state.f !== shown.f || state.view !== shown.view)) family();
+    if (shown && point() && (state.f !== shown.f || state.view !== shown.view || state.zoom !== shown.zoom ||
+      state.cx !== shown.cx || state.cy !== shown.cy)) family();
   });
   running.on('end', () => {
     program = null;

@@ -1,8 +1,9 @@
 // The running program, held in one place, and the three moments the page's other scripts follow: start (the
 // program answers the page's questions from now on), frame (it has drawn a frame) and end (it has quit and
 // answers no more). The page's one state is read here once a frame, { f, ftext, view, labels } as the frame
-// shows it, and each frame's handlers hear { n, state, changed }: the frame's number from 1, that state and
-// which of f, view and labels it changed (any: one of them), so each part of the page is renewed only when
+// shows it with the closer view (zoom, cx, cy), and each frame's handlers hear { n, state, changed }: the
+// frame's number from 1, that state and which of f, view, labels and zoom (the closer view) it changed (any:
+// one of them), so each part of the page is renewed only when
 // its own inputs changed. Each script registers with running.on() and asks running.program, null while
 // no program runs; none of them wires itself to the runtime or minds the order the scripts load in. The same
 // moments reach the document as the events 'tidalscope:start' (detail: the program) and 'tidalscope:end', and
@@ -32,10 +33,11 @@ const running = (() => {
   canvas.addEventListener('frame', (e) => {
     if (!program) return;
     const now = { f: program._page_f(), ftext: program.UTF8ToString(program._page_ftext()), view: program._page_view(),
-      labels: program._page_labels() };
+      labels: program._page_labels(), zoom: program._page_zoom(), cx: program._page_cx(), cy: program._page_cy() };
     const was = state || {};
-    const changed = { f: now.f !== was.f, view: now.view !== was.view, labels: now.labels !== was.labels };
-    changed.any = changed.f || changed.view || changed.labels;
+    const changed = { f: now.f !== was.f, view: now.view !== was.view, labels: now.labels !== was.labels,
+      zoom: now.zoom !== was.zoom || now.cx !== was.cx || now.cy !== was.cy };
+    changed.any = changed.f || changed.view || changed.labels || changed.zoom;
     state = now;
     tell('frame', { n: e.detail, state, changed });
   });
@@ -96,7 +98,7 @@ const running = (() => {
       if (!arg.changed.any) return;
       const was = missed ? missed.changed : {};
       const changed = {};
-      for (const k of ['f', 'view', 'labels', 'any']) changed[k] = arg.changed[k] || !!was[k];
+      for (const k of ['f', 'view', 'labels', 'zoom', 'any']) changed[k] = arg.changed[k] || !!was[k];
       missed = { ...arg, changed };
       behind.add(catchup);
       catchups.poke();

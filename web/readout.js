@@ -47,8 +47,10 @@
     if (!on) return;
     const [x, y] = pointed ? [program._page_worldx(at.x), program._page_worldy(at.y)] : typed;
     const u = program._page_pot(x, y);
-    put(field('x'), x, 3);
-    put(field('y'), y, 3);
+    // as many decimals as a pixel of the view needs to change the last one
+    const places = Math.max(3, Math.ceil(-Math.log10(Math.abs(program._page_worldx(1) - program._page_worldx(0)))));
+    put(field('x'), x, places);
+    put(field('y'), y, places);
     put(field('u'), u, 4);
     put(field('c'), program._page_jacobi(u), 4);
     if (!reach.hidden) reachable(program, x, y);
@@ -88,7 +90,7 @@
     show();
   });
   // the value under a resting pointer changes with f and the view
-  running.on('frame', ({ changed }) => (changed.f || changed.view) && show());
+  running.on('frame', ({ changed }) => (changed.f || changed.view || changed.zoom) && show());
   running.on('start', show);
   running.on('end', () => {
     release();

@@ -8,7 +8,8 @@
 
   function name(state, words) {
     const labels = state.labels === 1 ? '' : '-nolabels';
-    return `tidalscope-f${state.ftext}-view${state.view}${labels}${words.map((w) => '-' + w).join('')}.png`;
+    const zoom = state.zoom === 1 && state.cx === 0 && state.cy === 0 ? '' : `-zoom${state.zoom}`;
+    return `tidalscope-f${state.ftext}-view${state.view}${labels}${zoom}${words.map((w) => '-' + w).join('')}.png`;
   }
 
   // The name and the pixels are taken at the same moment, before any later frame can change either.
