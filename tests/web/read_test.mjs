@@ -403,7 +403,7 @@ describe('the link to a state', () => {
       ['#f=0.6', '"f=0.6" lies outside 0.001 to 0.500'], ['#f=0&view=2', '"f=0" lies outside'],
       ['#f=abc', '"f=abc" is not a mass fraction'], ['#f=-0.1', '"f=-0.1" is not a mass fraction'],
       ['#view=3', '"view=3" is not view=1 or view=2'], ['#f=0.012&view=two', '"view=two" is not view=1'],
-      ['#labels=maybe', '"labels=maybe" is not labels=on or labels=off'], ['#zoom=2', '"zoom=2" is no part'],
+      ['#labels=maybe', '"labels=maybe" is not labels=on or labels=off'], ['#scale=2', '"scale=2" is no part'],
       ['#f=0.012&f=0.013', '"f=0.013" gives f a second time'], ['#f', '"f" is not a mass fraction'],
       ['#f=0.012&view=9&labels=off', '"view=9" is not view=1 or view=2'], ['#f=%E0%A4%A', '"f=%E0%A4%A"'],
     ];
@@ -419,7 +419,7 @@ describe('the link to a state', () => {
 
   it('reads a link of up to 2000 characters, quoting 40 at most of a part, naming three parts at most', async () => {
     const refused = (why) => `The link could not be opened: ${why}. The start state is shown instead.`;
-    const nopart = (part) => `"${part}" is no part of a link here (f, view and labels are)`;
+    const nopart = (part) => `"${part}" is no part of a link here (f, view, labels, zoom, cx and cy are)`;
     const notview = (part) => `"${part}" is not view=1 or view=2`;
     const links = [
       // the fragment after #, the message (empty where the link is taken), the f it gives
