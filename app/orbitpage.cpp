@@ -1,6 +1,6 @@
-// The page's periodic orbits and allowed region: a family for the current f with its figures, its CSV as
-// the orbits command prints it and its paths in canvas pixels, and the region a Jacobi constant forbids as
-// runs of pixels.
+// The page's periodic orbits and allowed region: a family found beside the program and handed over, with its
+// figures, its CSV as the orbits command prints it and its paths in canvas pixels, and the region a Jacobi
+// constant forbids as runs of pixels.
 #include "app/orbittext.h"
 #include "app/page.h"
 #include "model/model.h"
@@ -11,7 +11,7 @@
 #include <cstring>
 
 static orbit fam[maxorbits + 1]; // the family, then the orbit through a typed x0
-static int nfam = 0;             // orbits of the family found by the last pgfamily
+static int nfam = 0;             // orbits of the family handed over by pgtakefamily
 static bool typed = false;       // whether fam[maxorbits] holds an orbit
 static int famp = 0;             // the family's point, 1-3
 static double famf = 0;          // and mass fraction
@@ -28,17 +28,19 @@ static int nruns = 0;
 
 static bool isorbit(int i) { return (i >= 0 && i < nfam) || (i == maxorbits && typed); }
 
-int pgfamily(int p, int n) {
-    nfam = 0, typed = false, famp = p, famf = f;
-    famwhy = n >= 1 && n <= maxorbits ? family(f, p, orbstep(f, p), fam, n, nfam) : orbinput;
+void *pgorbitroom() { return fam; }
+int pgorbitbytes() { return static_cast<int>(sizeof(orbit)); }
+
+int pgtakefamily(int p, double frac, int n, int why) {
+    nfam = 0, typed = false, famwhy = orbinput;
+    if (p < 1 || p > 3 || n < 0 || n > maxorbits || !(frac >= orbfmin && frac <= orbfmax)) return 0;
+    nfam = n, famp = p, famf = frac, famwhy = why;
     return nfam;
 }
 
 int pgfamilywhy() { return famwhy; }
 
-int pgorbitat(double x0) {
-    typed = false;
-    const int why = orbitat(famf, famp, x0, orbstep(famf, famp), fam[maxorbits]);
+int pgtakeorbit(int why) {
     typed = why == orbnone;
     return why;
 }

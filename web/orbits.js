@@ -1,7 +1,8 @@
-// The periodic orbits about L1, L2 and L3: the program finds a point's family for the current f, from the
-// smallest orbit outward; this file draws the family faintly and the chosen orbit boldly on a layer of its
+// The periodic orbits about L1, L2 and L3: a point's family for the current f, from the smallest orbit outward,
+// is found beside the page (search.js) and handed to the program, which answers for it; this file draws the family faintly and the chosen orbit boldly on a layer of its
 // own over the picture, clipped to the plot frame, gives the orbit's figures, copies its CSV as the orbits
-// command prints it, and flies a body along it (a release through the exact form's event). Nothing is
+// command prints it, and flies a body along it (a release through the exact form's event). While a search runs,
+// the page goes on and says how many orbits have come; a new f, point or x0 supersedes it. Nothing is
 // computed while no point is chosen, so a new f costs nothing then.
 'use strict';
 (() => {
@@ -17,6 +18,7 @@
   const fly = document.getElementById('orbit-fly');
   const words = document.getElementById('orbit-words');
   const all = document.getElementById('orbit-all');
+  const progress = document.getElementById('orbit-search');
 
   const count = 40; // orbits in a family, from the smallest outward
   const apart = 100; // the program's number for an orbit through a typed x0 (maxorbits)
@@ -84,27 +86,70 @@
     paint();
   }
 
-  // The faint curves of the family the program found last.
-  const curves = (n) => Array.from({ length: n }, (_, i) => path(i, 200));
+  // The faint curves of a family as the search drew them.
+  function curves({ lengths, points }) {
+    let k = 0;
+    return Array.from(lengths, (n) => {
+      const p = new Path2D();
+      for (let j = 0; j < n; j++, k += 2) p[j ? 'lineTo' : 'moveTo'](points[k], points[k + 1]);
+      if (n) p.closePath();
+      return p;
+    });
+  }
 
-  // The family of the chosen point for the current f, found afresh (after the other two, when all three are
-  // shown, so that the program holds the chosen one); the smallest orbit chosen.
+  // The orbits of an answer copied into the program's room from orbit slot on.
+  function take({ size, bytes }, slot) {
+    if (size !== program._page_orbitbytes()) throw new Error('the search and the program differ in their orbits');
+    new Uint8Array(program.HEAPU8.buffer, program._page_orbitroom() + slot * size, bytes.byteLength)
+      .set(new Uint8Array(bytes));
+  }
+
+  // Whether a search runs, and how many orbits have come so far.
+  function searching(on, got) {
+    progress.textContent = on ? `Searching: ${got} orbit${got === 1 ? '' : 's'} found so far.` : '';
+  }
+
+  // No worker could search: the page's policy refused one, or it stopped.
+  const failed = (why) => none(why === 'refused'
+    ? 'The orbits are found beside the page in a worker, which this site\'s policy refuses: it must allow ' +
+      'worker-src blob:.'
+    : 'The search for orbits stopped: reload the page to try again.');
+
+  // The family of the chosen point for the current f, found afresh beside the page (the chosen one first, then
+  // the other two when all three are shown; only the chosen one goes to the program); the smallest orbit
+  // chosen once it has come.
   function family() {
     const p = point();
     faint = [];
-    if (p && program && all.checked)
-      for (const q of [1, 2, 3]) if (q !== p) faint.push(...curves(program._page_family(q, count)));
-    found = p && program ? program._page_family(p, count) : 0;
-    faint.push(...curves(found));
+    found = 0;
     shown = program && { f: program._page_f(), view: program._page_view() };
-    index.max = Math.max(0, found - 1);
+    index.max = 0;
     index.value = 0;
-    index.disabled = typed.disabled = show.disabled = !found;
-    if (!p) return none('');
-    if (!found) return none(`No orbit about L${p} at this f: ${why[program._page_familywhy()]}.`);
-    chosen = 0;
-    figures();
-    paint();
+    index.disabled = typed.disabled = show.disabled = true;
+    if (!p || !program) {
+      search.cancel();
+      searching(false);
+      return none('');
+    }
+    const f = shown.f, asked = all.checked ? [p, ...[1, 2, 3].filter((q) => q !== p)] : [p];
+    none(`Finding the orbits about L${p}…`);
+    searching(true, 0);
+    let got = 0;
+    search.ask(asked.map((q) => ({ f, p: q, n: count })), (answer, k) => {
+      if (answer.failed) return searching(false), failed(answer.failed);
+      got += answer.count;
+      searching(k < asked.length - 1, got);
+      faint.push(...curves(answer));
+      if (k) return paint();
+      take(answer, 0);
+      found = program._page_takefamily(p, f, answer.count, answer.why);
+      index.max = Math.max(0, found - 1);
+      index.disabled = typed.disabled = show.disabled = !found;
+      if (!found) return none(`No orbit about L${p} at this f: ${why[answer.why]}.`);
+      chosen = 0;
+      figures();
+      paint();
+    });
   }
 
   index.addEventListener('input', () => {
@@ -116,11 +161,19 @@
     const x0 = Number(typed.value.trim());
     if (!program || !found || typed.value.trim() === '' || !Number.isFinite(x0))
       return say('x0 must be a number, such as one from the table.');
-    const w = program._page_orbitat(x0);
-    if (w) return none(`No orbit of this family through x0 = ${typed.value.trim()}: ${why[w]}.`);
-    chosen = apart;
-    figures();
-    paint();
+    const text = typed.value.trim(), p = point();
+    none(`Finding the orbit of this family through x0 = ${text}…`);
+    searching(true, 0);
+    search.ask([{ f: shown.f, p, x0 }], (answer) => {
+      searching(false);
+      if (answer.failed) return failed(answer.failed);
+      if (answer.count) take(answer, apart);
+      const w = program._page_takeorbit(answer.count ? 0 : answer.why);
+      if (w) return none(`No orbit of this family through x0 = ${text}: ${why[w]}.`);
+      chosen = apart;
+      figures();
+      paint();
+    });
   }
   show.addEventListener('click', typedOrbit);
   typed.addEventListener('keydown', (e) => {
@@ -149,6 +202,8 @@
     if (shown && point() && (state.f !== shown.f || state.view !== shown.view)) family();
   });
   running.on('end', () => {
+    search.cancel();
+    searching(false);
     program = null;
     found = 0;
     faint = [];

@@ -5,6 +5,7 @@
 import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { closePages, compare, frameAfterKeys, openPage, readCanvas, site } from '../../tools/browser.mjs';
 import { readPng } from '../../tools/png.mjs';
@@ -105,7 +106,7 @@ before(async () => {
   ({ server } = await site());
   ({ page, logs, complaints } = await openPage({ go: false, init: [watchEndedFrames] }));
   page.on('response', (r) => {
-    const body = r.body().then((b) => [r.url(), b.length]);
+    const body = r.body().then((b) => [r.url(), gzipSync(b, { level: 9 }).length]);
     // the browser fetches the icon again whenever the page's address changes (the address follows the state);
     // one still on its way when the browser closes is no fault of the page
     body.catch(() => {});
@@ -127,11 +128,12 @@ describe('the web edition', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
   });
 
-  it('loads at most 200 KB (the program about 115, the tools of the page the rest), all from its own server', async () => {
+  // what a phone downloads from a server that compresses (gzip at its best), file by file
+  it('loads at most 100 KB gzip-compressed (the program about 47, the searches 20, the page the rest), all from its own server', async () => {
     const files = await Promise.all(transfers);
     assert.ok(files.every(([url]) => url.startsWith(server.url)), files.map(([url]) => url).join(' '));
     const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
-    assert.ok(total <= 200 * 1024, `${total} bytes`);
+    assert.ok(total <= 100 * 1024, `${total} bytes gzip-compressed`);
   });
 
   it('switches views: 2 gives the Lagrangian points, 1 the start picture again', async () => {
