@@ -297,6 +297,13 @@ TEST(Orbits, RefusalsReasonsAndThePlotState) {
         EXPECT_NEAR(one.vy0, o[i].vy0, 1e-10) << i;
         EXPECT_NEAR(one.t, o[i].t, 1e-10) << i;
     }
+    // the orbit through x0 starts at x0 to the last bit, also where x0 less the point rounds (beyond twice
+    // the point's distance from 0)
+    for (double x0 : {0.0123456789, -0.03, 0.1}) {
+        orbit one;
+        ASSERT_EQ(orbitat(0.3, 1, x0, orbstep(0.3, 1), one), orbnone) << x0;
+        EXPECT_EQ(one.x0, x0);
+    }
     EXPECT_EQ(f, 0.25);
     EXPECT_EQ(xa, 0.5);
     EXPECT_EQ(xb, 0.7);
