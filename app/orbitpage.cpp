@@ -7,6 +7,7 @@
 #include "model/orbits.h"
 #include "raster/raster.h"
 #include "state/plotstate.h"
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -49,8 +50,18 @@ double pgorbit(int i, int c) {
     if (!isorbit(i)) return NAN;
     const orbit &o = fam[i];
     const double lmax = o.nu + std::sqrt(o.nu * o.nu - 1); // the larger root of l + 1/l = 2 nu
-    const double fig[] = {o.x0, o.vy0, o.t, o.c, o.nu, o.x1, o.t / std::log(lmax)};
-    return c >= 0 && c < 7 ? fig[c] : NAN;
+    // a body released at the start as the doubles hold it is off the orbit by their rounding, which grows by
+    // lmax each period
+    const double delta = DBL_EPSILON * std::fmax(std::fabs(o.x0), std::fabs(o.vy0));
+    const double fig[] = {o.x0,
+                          o.vy0,
+                          o.t,
+                          o.c,
+                          o.nu,
+                          o.x1,
+                          o.t / std::log(lmax),
+                          std::log(orbstrayed / delta) / std::log(lmax)};
+    return c >= 0 && c < 8 ? fig[c] : NAN;
 }
 
 const char *pgorbitcsv(int i) {

@@ -116,8 +116,11 @@ int pgtakefamily(int p, double frac, int n, int why);
 int pgfamilywhy();
 int pgtakeorbit(int why);
 // Figure c of orbit i (0 x0, 1 vy0, 2 period, 3 Jacobi constant, 4 stability index, 5 the other crossing of
-// the x axis, 6 the time in which a small deviation grows e-fold, T / ln lmax, infinite for a stable orbit);
-// NaN for an orbit or figure that is not there.
+// the x axis, 6 the time in which a small deviation grows e-fold, T / ln lmax, 7 about how many periods a
+// body released at the start, as the doubles hold it, follows the orbit before it strays by orbstrayed:
+// ln(orbstrayed / d) / ln lmax, d the start's rounding; 6 and 7 infinite for a stable orbit); NaN for an
+// orbit or figure that is not there.
+constexpr double orbstrayed = 1e-3;
 double pgorbit(int i, int c);
 // Orbit i as the orbits command prints it: its CSV header and row, each with a newline; empty for an
 // orbit that is not there. Valid until the next call.

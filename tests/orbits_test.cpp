@@ -357,7 +357,7 @@ TEST(OrbitPage, FiguresTextAndPath) {
         EXPECT_STREQ(end, "\n");
     }
     EXPECT_TRUE(std::isnan(pgorbit(12, 0)));
-    EXPECT_TRUE(std::isnan(pgorbit(0, 7)));
+    EXPECT_TRUE(std::isnan(pgorbit(0, 8)));
     // e-fold growth: lmax^(t / T) = e, with lmax from the index by l + 1/l = 2 nu solved here another way
     for (int i : {0, 11}) {
         const double nu = pgorbit(i, 4), l = 1 / (nu - std::sqrt((nu - 1) * (nu + 1)));
@@ -380,6 +380,34 @@ TEST(OrbitPage, FiguresTextAndPath) {
     for (int c : {1, 2, 3, 4}) EXPECT_NEAR(pgorbit(maxorbits, c), pgorbit(5, c), 1e-10) << c;
     EXPECT_EQ(pgtakeorbit(orbitat(0.012, 1, 0.9, orbstep(0.012, 1), room[maxorbits])), orbinput);
     EXPECT_TRUE(std::isnan(pgorbit(maxorbits, 0)));
+}
+
+// A body flown from an orbit's start as the doubles hold it follows the orbit for about as many periods as
+// the program says before it has strayed orbstrayed from it: measured here by its distance from the start
+// after each whole period (the orbit comes back there), the crossing of orbstrayed placed between two periods
+// by the distance's growth, which is geometric.
+TEST(OrbitPage, PeriodsBeforeABodyStrays) {
+    for (int p = 1; p <= 3; ++p) {
+        startwith(0.012);
+        orbit *room = static_cast<orbit *>(pgorbitroom());
+        int n = 0;
+        ASSERT_EQ(family(0.012, p, orbstep(0.012, p), room, 1, n), orbnone);
+        ASSERT_EQ(pgtakefamily(p, 0.012, n, orbnone), 1);
+        const orbit &o = room[0];
+        body b;
+        release(b, 0.012, o.x0, 0, 0, o.vy0);
+        double was = 0, measured = NAN;
+        for (int k = 1; k <= 100 && std::isnan(measured); ++k) {
+            while (b.end == endnone && b.t != k * o.t) advance(b, k * o.t);
+            ASSERT_EQ(b.end, endnone) << p;
+            const double d = std::hypot(b.x - o.x0, b.y);
+            if (d > orbstrayed) measured = k - 1 + std::log(orbstrayed / was) / std::log(d / was);
+            was = d;
+        }
+        const double said = pgorbit(0, 7);
+        // 3.72 against 3.65 periods (L1), 3.98 against 3.86 (L2), 26.5 against 24.9 (L3)
+        EXPECT_NEAR(said, measured, 0.1 * measured) << "L" << p;
+    }
 }
 
 // The critical constants are -2U at the points found by bisection here; the neck at L1 (and at L2) is shut

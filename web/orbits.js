@@ -65,16 +65,19 @@
   // The chosen orbit's figures as the program gives them, and what flying it will show.
   function figures() {
     const v = [0, 1, 2, 3, 4].map((c) => program._page_orbit(chosen, c));
+    index.setAttribute('aria-valuetext', chosen === apart ? `the orbit through x0 = ${typed.value}`
+      : `orbit ${chosen + 1} of ${found}`);
     const text = [v[0].toFixed(6), v[1].toFixed(6), v[2].toFixed(4), v[3].toFixed(6), v[4].toPrecision(6)];
     cells.forEach((td, c) => (td.textContent = text[c]));
     table.hidden = false;
     copy.disabled = fly.disabled = false;
     typed.value = String(v[0]);
-    const efold = program._page_orbit(chosen, 6);
+    const efold = program._page_orbit(chosen, 6), periods = program._page_orbit(chosen, 7);
     say(Number.isFinite(efold)
-      ? `Fly it releases a body on this orbit. It follows it for a period or two (T = ${v[2].toFixed(3)}) ` +
-        `and then leaves it, as the orbit is unstable: ν = ${v[4].toPrecision(6)}, and a small deviation ` +
-        `grows e-fold in T / ln λmax = ${efold.toFixed(3)} time units.`
+      ? `Fly it releases a body on this orbit. It follows it for about ${periods.toFixed(1)} periods ` +
+        `(T = ${v[2].toFixed(3)}) before it has strayed 0.001 from it, as the orbit is unstable: ` +
+        `ν = ${v[4].toPrecision(6)}, a small deviation grows e-fold in T / ln λmax = ${efold.toFixed(3)} time ` +
+        'units, and the start, rounded to the computer\'s 16 digits, is off the orbit by about 10⁻¹⁶.'
       : `This orbit is stable (ν = ${v[4].toPrecision(6)}): a body flown on it stays near it.`);
   }
 
@@ -158,10 +161,9 @@
     paint();
   });
   function typedOrbit() {
-    const x0 = Number(typed.value.trim());
-    if (!program || !found || typed.value.trim() === '' || !Number.isFinite(x0))
+    const text = typed.value.trim(), x0 = Number(text.replace(',', '.')), p = point(); // a decimal comma too
+    if (!program || !found || text === '' || !Number.isFinite(x0))
       return say('x0 must be a number, such as one from the table.');
-    const text = typed.value.trim(), p = point();
     none(`Finding the orbit of this family through x0 = ${text}…`);
     searching(true, 0);
     search.ask([{ f: shown.f, p, x0 }], (answer) => {

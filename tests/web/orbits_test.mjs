@@ -75,7 +75,12 @@ describe('the orbits about L1 at Earth–Moon', () => {
     const t = Number((await page.locator('#orbit-table td').nth(2).textContent()));
     const linear = 2 * Math.PI / Math.sqrt(l1(f).omega2);
     assert.ok(Math.abs(t - linear) < 1e-3, `T = ${t}, the linear period ${linear}`);
-    assert.match(await text('#orbit-words'), /unstable: ν = [0-9.]+, and a small deviation grows e-fold in T \/ ln λmax = [0-9.]+ time units/);
+    // the periods before a body strays as the program gives them (a native test holds them to flights)
+    const periods = (await program('orbit', 0, 7)).toFixed(1);
+    assert.ok(Number(periods) > 3 && Number(periods) < 5, `${periods} periods`);
+    assert.match(await text('#orbit-words'), new RegExp(`follows it for about ${periods} periods .* before it has ` +
+      'strayed 0.001 from it, as the orbit is unstable: ν = [0-9.]+, a small deviation grows e-fold in ' +
+      'T / ln λmax = [0-9.]+ time units'));
   });
 
   it('copies the CSV the orbits command prints for the same orbit', async () => {

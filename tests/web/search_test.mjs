@@ -197,10 +197,10 @@ describe('the page while it searches', () => {
 
   // A machine busy with other work may stretch a short task of the page past 50 ms now and then; a search on
   // the main thread stretches every try (such searches took 110-170 ms each here), so the case passes on the
-  // first of three tries without a long task.
+  // first of five tries without a long task.
   it('runs no task of 50 ms or more during three families, a typed x0 far out and new f\'s', async () => {
     let tasks = [];
-    for (let tries = 0; tries < 3; tries++) {
+    for (let tries = 0; tries < 5; tries++) {
       tasks = await searches();
       if (!tasks.length) break;
     }
