@@ -7,11 +7,13 @@
   const presets = document.querySelectorAll('#systems button');
 
   let shown = ''; // what the page last wrote into the field
+  let about = ''; // the f the message speaks of: once f is another, by a key say, the message goes
 
   const ftext = () => running.program.UTF8ToString(running.program._page_ftext());
 
   function say(text, refused = false) {
     message.textContent = text;
+    about = running.program ? ftext() : '';
     field.setAttribute('aria-invalid', refused ? 'true' : 'false');
   }
 
@@ -46,6 +48,7 @@
   // Text the user is still typing is left alone; otherwise the field follows the keys.
   running.on('frame', ({ state, changed }) => {
     if (changed.f && (document.activeElement !== field || field.value === shown)) refresh(state.ftext);
+    if (changed.f && message.textContent && state.ftext !== about) say('');
   });
 
   function enable(yes) {

@@ -19,6 +19,7 @@
   const words = document.getElementById('orbit-words');
   const all = document.getElementById('orbit-all');
   const progress = document.getElementById('orbit-search');
+  const csvBox = document.getElementById('orbit-csv');
 
   const count = 40; // orbits in a family, from the smallest outward
   const apart = 100; // the program's number for an orbit through a typed x0 (maxorbits)
@@ -69,6 +70,7 @@
       : `orbit ${chosen + 1} of ${found}`);
     const text = [v[0].toFixed(6), v[1].toFixed(6), v[2].toFixed(4), v[3].toFixed(6), v[4].toPrecision(6)];
     cells.forEach((td, c) => (td.textContent = text[c]));
+    csvBox.hidden = true;
     table.hidden = false;
     copy.disabled = fly.disabled = false;
     typed.value = String(v[0]);
@@ -83,7 +85,7 @@
 
   function none(text) {
     chosen = -1;
-    table.hidden = true;
+    table.hidden = csvBox.hidden = true;
     copy.disabled = fly.disabled = true;
     say(text);
     paint();
@@ -185,8 +187,18 @@
 
   copy.addEventListener('click', () => {
     const csv = program.UTF8ToString(program._page_orbitcsv(chosen));
-    navigator.clipboard.writeText(csv).then(() => say('The orbit copied as CSV.'),
-      () => say('The browser refused to copy.'));
+    // where the browser refuses (a frame without the clipboard, say), the CSV stands selected in a box to copy
+    // by hand; a frame the policy denies it is not asked at all, which would only complain on the console
+    const refused = () => {
+      csvBox.value = csv;
+      csvBox.hidden = false;
+      csvBox.focus();
+      csvBox.select();
+      say('The browser refused to copy: the CSV stands selected in the box below the buttons, to copy by hand.');
+    };
+    const policy = document.featurePolicy;
+    if (policy && !policy.allowsFeature('clipboard-write')) return refused();
+    navigator.clipboard.writeText(csv).then(() => say('The orbit copied as CSV.'), refused);
   });
   fly.addEventListener('click', () => {
     const x0 = program._page_orbit(chosen, 0), vy0 = program._page_orbit(chosen, 1);

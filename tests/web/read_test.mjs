@@ -338,6 +338,13 @@ describe('the typed mass fraction and the real systems', () => {
       assert.deepEqual(await state(), was, `"${typed}"`);
       samePicture(await drawnCanvas(), picture, `"${typed}"`);
     }
+    // a key that changes f takes the message away, as it spoke of the f before
+    await page.locator('#f-field').fill('0.6');
+    await page.locator('#f-field').press('Enter');
+    assert.match(await page.locator('#f-message').textContent(), /f stays 0\.250/);
+    await framed(() => page.locator('#tidalscope').press('ArrowRight'));
+    assert.equal(await page.locator('#f-message').textContent(), '');
+    await framed(() => page.locator('#tidalscope').press('ArrowLeft'));
     // the message is in the page next to the field, and goes once a value is taken
     assert.equal(await page.locator('#f-field').getAttribute('aria-describedby'), 'f-range f-message');
     await framed(() => typeF('0.3'));

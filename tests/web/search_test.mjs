@@ -71,6 +71,7 @@ describe('the search runs in a worker wherever the page runs', () => {
     },
     {
       name: 'a sandboxed frame (sandbox="allow-scripts", an opaque origin)',
+      refusesCopy: true, // the frame has no clipboard
       open: (page, serve) => openInFrame(page, serve, '<iframe src="" title="Tidalscope" width="830" height="720" ' +
         'sandbox="allow-scripts"></iframe>'),
     },
@@ -122,6 +123,18 @@ describe('the search runs in a worker wherever the page runs', () => {
         for (const i of [0, 17, 39]) assert.equal(await held(target, i), `${want[0]}\n${want[i + 1]}\n`, `orbit ${i}`);
         // the program holds no more than the family it was handed
         assert.equal(await held(target, 40), '');
+        if (place.refusesCopy) {
+          // copying refused: the CSV stands in a box, focused and selected whole, to copy by hand
+          await target.locator('#orbit-copy').click();
+          await target.locator('#orbit-csv').waitFor({ timeout: deadline });
+          const box = await target.evaluate(() => {
+            const b = document.getElementById('orbit-csv');
+            return { value: b.value, whole: b.selectionStart === 0 && b.selectionEnd === b.value.length,
+              focused: document.activeElement === b };
+          });
+          assert.deepEqual(box, { value: `${want[0]}\n${want[1]}\n`, whole: true, focused: true });
+          assert.match(await target.locator('#orbit-words').textContent(), /refused to copy/);
+        }
         assert.deepEqual(await target.evaluate(() => window.violations), []);
         assert.deepEqual(complaints, []);
       } finally {
@@ -225,5 +238,28 @@ describe('the page while it searches', () => {
     assert.equal(await held(page, 0), want);
     assert.equal(await held(page, 100), '');
     assert.equal(await page.locator('#orbit-index').inputValue(), '0');
+  });
+});
+
+describe('the orbit table on a phone', () => {
+  it('stays within a 360 px screen, the table scrolled within itself, never the page', async () => {
+    const { context, page, complaints } = await openPage({ context: { viewport: { width: 360, height: 740 },
+      isMobile: true, hasTouch: true } });
+    try {
+      await page.locator('#systems button[data-f="0.012"]').click();
+      await choose(page, 3);
+      await page.locator('#orbit-index').fill('39');
+      const got = await page.evaluate(() => ({
+        page: document.documentElement.scrollWidth,
+        box: document.querySelector('#orbits .scroller').getBoundingClientRect().toJSON(),
+        header: document.querySelector('#orbit-table th:last-child').textContent,
+      }));
+      assert.ok(got.page <= 360, `the page is ${got.page} px wide`);
+      assert.ok(got.box.left >= 0 && got.box.right <= 360, `the table's box ${got.box.left}-${got.box.right}`);
+      assert.equal(got.header, 'ν (stability)');
+      assert.deepEqual(complaints, []);
+    } finally {
+      await context.close();
+    }
   });
 });

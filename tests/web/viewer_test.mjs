@@ -29,6 +29,8 @@ const help = [
   '[L]: show/hide labels',
   'Press ESC key to close the window',
 ];
+// the page's own help says what Escape does in a page
+const pageHelp = [...help.slice(0, 3), 'Press Escape, Q or q to end the program'];
 const deadline = 10000; // ms; a frame takes a few, but a busy machine may be slow to schedule them
 
 let server, page, logs, complaints;
@@ -99,7 +101,7 @@ async function restart(name) {
   await page.locator('#restart').click();
   await expectPicture(name);
   await page.locator('#ended').waitFor({ state: 'hidden', timeout: deadline });
-  assert.equal(await page.locator('#help').textContent(), help.join('\n') + '\n');
+  assert.equal(await page.locator('#help').textContent(), pageHelp.join('\n') + '\n');
 }
 
 before(async () => {
@@ -124,7 +126,7 @@ describe('the web edition', () => {
   it('starts with the start picture, the help on the console and the page, and the focus', async () => {
     await expectPicture('start');
     assert.deepEqual(logs, help);
-    assert.equal(await page.locator('#help').textContent(), help.join('\n') + '\n');
+    assert.equal(await page.locator('#help').textContent(), pageHelp.join('\n') + '\n');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
   });
 
