@@ -6,24 +6,19 @@
 // meanwhile, at full speed and with the CPU slowed 4 times (Emulation.setCPUThrottlingRate), and from a C
 // typed to the region shaded. Medians of repeated runs, performance.now() around each. Needs the built site
 // (bash scripts/web.sh build) and playwright-core (npm ci). Run: node bench/web_orbits.mjs
-import { checkSite, launch, serveSite } from '../tools/browser.mjs';
+import { closePages, openPage, site } from '../tools/browser.mjs';
 
-checkSite();
-const server = await serveSite();
-const browser = await launch();
+// Runs in the page before its scripts: the longest task of the main thread (50 ms or more) since the latest reset.
+function watchLongest() {
+  window.longest = 0;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.longest = Math.max(window.longest, e.duration);
+  }).observe({ type: 'longtask' });
+}
+
 try {
-  const page = await browser.newPage();
-  await page.addInitScript(() => {
-    window.started = 0;
-    document.addEventListener('tidalscope:start', () => window.started++);
-    window.longest = 0;
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.longest = Math.max(window.longest, e.duration);
-    }).observe({ type: 'longtask' });
-  });
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.started > 0);
-  console.log(`Chromium ${browser.version()}, headless`);
+  const { page } = await openPage({ init: [watchLongest] });
+  console.log(`Chromium ${(await site()).browser.version()}, headless`);
   const times = await page.evaluate(async () => {
     const p = window.tidalscope;
     const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
@@ -104,6 +99,5 @@ try {
   });
   console.log(`a C typed, the region shaded: ${region.toFixed(2)} ms`);
 } finally {
-  await browser.close();
-  server.close();
+  await closePages();
 }
