@@ -84,7 +84,8 @@ try {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   for (const [name, r] of [['full speed', full], ['CPU slowed 4 times', slow]])
     console.log(`the page choosing L1, ${name}: family drawn ${r.drawn.toFixed(1)} ms median (target 100 at full ` +
-      `speed), the main thread's longest task meanwhile ${r.longest.toFixed(0)} ms (target < 50)`);
+      `speed), the main thread's longest task meanwhile ` +
+      `${r.longest ? `${r.longest.toFixed(0)} ms` : 'none of 50 ms or more'} (target < 50)`);
   const region = await page.evaluate(() => {
     const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
     const typed = document.getElementById('region-typed');

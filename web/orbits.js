@@ -31,7 +31,10 @@
   let faint = []; // the faint curves: the chosen point's family, and the other two's when all are shown
 
   const point = () => Number(document.querySelector('#orbit-point input:checked').value);
-  const say = (text) => (words.textContent = text);
+  // A text written only when it changes: a held key asks for a family at every step, and the same words
+  // written again would lay the part out again each time.
+  const put = (el, text) => el.textContent !== text && (el.textContent = text);
+  const say = (text) => put(words, text);
   // why the program found no orbit, in the orbits command's words
   const why = (reason) => program.UTF8ToString(program._page_orbitreason(reason));
 
@@ -43,9 +46,11 @@
     return p;
   }
 
+  let painted = false; // whether the layer holds anything
   function paint() {
-    draw.clearRect(0, 0, layer.width, layer.height);
+    if (painted) draw.clearRect(0, 0, layer.width, layer.height);
     layers.show(layer, found > 0); // shown only while it holds a family
+    painted = found > 0;
     if (!found) return;
     draw.save();
     layers.clip(draw);
@@ -108,7 +113,7 @@
 
   // Whether a search runs, and how many orbits have come so far.
   function searching(on, got) {
-    progress.textContent = on ? `Searching: ${got} orbit${got === 1 ? '' : 's'} found so far.` : '';
+    put(progress, on ? `Searching: ${got} orbit${got === 1 ? '' : 's'} found so far.` : '');
   }
 
   // No worker could search: the page's policy refused one, or it stopped.
@@ -125,9 +130,9 @@
     faint = [];
     found = 0;
     shown = program && { f: program._page_f(), view: program._page_view() };
-    index.max = 0;
-    index.value = 0;
-    index.disabled = typed.disabled = show.disabled = true;
+    if (index.max !== '0') index.max = 0;
+    if (index.value !== '0') index.value = 0;
+    for (const el of [index, typed, show]) if (!el.disabled) el.disabled = true;
     if (!p || !program) {
       search.cancel();
       searching(false);
