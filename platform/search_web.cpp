@@ -28,7 +28,7 @@ EMSCRIPTEN_KEEPALIVE int search_family(double frac, int p, int n) {
 // there.
 EMSCRIPTEN_KEEPALIVE int search_orbitat(double frac, int p, double x0) {
     why = orbitat(frac, p, x0, orbstep(frac, p), found[0]);
-    nfound = why == orbnone;
+    nfound = why == orbnone ? 1 : 0;
     return nfound;
 }
 
