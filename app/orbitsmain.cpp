@@ -1,7 +1,9 @@
 // Entry point of the orbits command: the orbits of a collinear point's periodic family as CSV, one through
-// a given x0 or the first N from the smallest outward. Exit status 0, 1 when the correction fails, 2 for
-// anything asked that has no orbit (bad options too), with one line on standard error saying why.
+// a given x0 or the first N from the smallest outward. Exit status 0; 1 when the correction fails or the
+// table cannot be written whole; 2 for anything asked that has no orbit (bad options too); then one line on
+// standard error says why.
 #include "app/orbittext.h"
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,23 +14,80 @@ static orbit fam[maxcount];
 
 static const char *usage = "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N) [--step D]";
 
-static int refuse(const char *why, const char *what = "") {
-    std::fprintf(stderr, "orbits.sh: %s%s\n", why, what);
+static const char *me = "tidalscope-orbits: ";
+constexpr int quoted = 40; // characters of a typed text a message quotes at the most
+
+// The byte at which character k (from 0) of UTF-8 text s starts, or its end when s is shorter.
+static int at(const char *s, int k) {
+    int n = 0;
+    for (; s[n] != 0; ++n)
+        if ((static_cast<unsigned char>(s[n]) & 0xC0) != 0x80 && k-- == 0) break;
+    return n;
+}
+
+// Typed text s in double quotes, cut short with an ellipsis after 39 characters, so that a message stays one
+// short line whatever was typed.
+static void quote(const char *s) {
+    if (s[at(s, quoted)] == 0)
+        std::fprintf(stderr, "\"%s\"", s);
+    else
+        std::fprintf(stderr, "\"%.*s\u2026\"", at(s, quoted - 1), s);
+}
+
+// Refusal why, typed text quoted (none when null), then after: status 2.
+static int refuse(const char *why, const char *typed = nullptr, const char *after = "") {
+    std::fprintf(stderr, "%s%s", me, why);
+    if (typed != nullptr) quote(typed);
+    std::fprintf(stderr, "%s\n", after);
     return 2;
+}
+
+// Line s and its newline on standard output; false when it could not be written.
+static bool line(const char *s) { return std::puts(s) >= 0; }
+
+// What could not be written (the table, the usage), and why, as the last failed write left it in errno:
+// status 1, so that no script keeps a table cut short as whole.
+static int unwritten(const char *what) {
+    std::fprintf(stderr, "%scannot write %s: %s\n", me, what, std::strerror(errno));
+    return 1;
 }
 
 static bool same(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
-// The whole of text s as a finite double in v.
-static bool number(const char *s, double &v) {
-    char *end = nullptr;
-    v = std::strtod(s, &end);
-    return end != s && *end == 0 && std::isfinite(v);
+// Digits from s on: past them.
+static const char *digits(const char *s) {
+    while (*s >= '0' && *s <= '9') ++s;
+    return s;
 }
 
-// The whole of text s as a whole number from 1 to maxcount in v.
+// Whether s is a plain decimal number: a sign, digits with at most one point among them, an exponent
+// (-0.5, .25, 3., 1e-4). strtod also takes blanks before it, hex, inf and nan, which no one means here.
+static bool decimal(const char *s) {
+    if (*s == '-' || *s == '+') ++s;
+    const char *p = digits(s);
+    bool some = p != s;
+    if (*p == '.') {
+        const char *q = digits(p + 1);
+        some = some || q != p + 1;
+        p = q;
+    }
+    if (some && (*p == 'e' || *p == 'E')) {
+        const char *e = p[1] == '-' || p[1] == '+' ? p + 2 : p + 1;
+        p = digits(e) == e ? p : digits(e);
+    }
+    return some && *p == 0;
+}
+
+// The whole of text s, a plain decimal number, as a finite double in v.
+static bool number(const char *s, double &v) {
+    if (!decimal(s)) return false;
+    v = std::strtod(s, nullptr);
+    return std::isfinite(v);
+}
+
+// The whole of text s, digits only, as a whole number from 1 to maxcount in v.
 static bool whole(const char *s, double &v) {
-    return number(s, v) && v == std::floor(v) && v >= 1 && v <= maxcount;
+    return *s != 0 && *digits(s) == 0 && number(s, v) && v >= 1 && v <= maxcount;
 }
 
 // 1, 2 or 3 for the name of a collinear point, else 0.
@@ -59,11 +118,11 @@ static const char *take(const char *opt, const char *val, request &r) {
         r.p = point(val);
         return r.p != 0 ? nullptr : "--point needs L1, L2 or L3 (the collinear points), not ";
     }
-    if (same(opt, "--x0")) return number(val, r.x0) ? nullptr : "--x0 needs a number, not ";
+    if (same(opt, "--x0")) return number(val, r.x0) ? nullptr : "--x0 needs a decimal number, not ";
     if (same(opt, "--count"))
         return whole(val, r.count) ? nullptr : "--count needs a whole number from 1 to 5000, not ";
     if (same(opt, "--step"))
-        return number(val, r.step) && r.step > 0 ? nullptr : "--step needs a number above 0, not ";
+        return number(val, r.step) && r.step > 0 ? nullptr : "--step needs a decimal number above 0, not ";
     return unknown;
 }
 
@@ -80,31 +139,41 @@ static int answer(const request &r) {
         why = family(r.frac, r.p, step, fam, static_cast<int>(r.count), n);
     }
     if (n == 0 && why != orbnone) {
-        std::fprintf(stderr, "orbits.sh: L%d at f %.17g: %s\n", r.p, r.frac, orbwhy(why));
+        std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
         return why == orbfail ? 1 : 2;
     }
-    std::puts(orbcsvhead);
+    if (!line(orbcsvhead)) return unwritten("the table");
     for (int i = 0; i < n; ++i) {
         char row[200];
         orbcsvrow(row, sizeof row, r.p, r.frac, fam[i]);
-        std::puts(row);
+        if (!line(row)) return unwritten("the table");
     }
+    // every row written, then why a list ends there
+    if (std::fflush(stdout) != 0) return unwritten("the table");
     if (why == orbnone) return 0;
-    std::fflush(stdout); // the rows found, then why the list ends there
-    std::fprintf(stderr, "orbits.sh: the L%d family at f %.17g ends after %d orbits: %s\n", r.p, r.frac, n,
+    std::fprintf(stderr, "%sthe L%d family at f %.17g ends after %d orbits: %s\n", me, r.p, r.frac, n,
                  orbwhy(why));
     return why == orbfail ? 1 : 2;
+}
+
+// Whether option argv[i] was given before it: a second value would silently replace the first.
+static bool again(char **argv, int i) {
+    for (int j = 1; j < i; j += 2)
+        if (same(argv[j], argv[i])) return true;
+    return false;
 }
 
 int main(int argc, char **argv) {
     request r;
     for (int i = 1; i < argc; i += 2) {
         const char *opt = argv[i], *val = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (same(opt, "-h") || same(opt, "--help")) return std::puts(usage) < 0 ? 1 : 0;
+        if (same(opt, "-h") || same(opt, "--help"))
+            return line(usage) && std::fflush(stdout) == 0 ? 0 : unwritten("the usage");
+        if (again(argv, i)) return refuse("", opt, " is given twice: give each option once");
         if (val == nullptr) return refuse("a value is missing after ", opt);
         if (const char *why = take(opt, val, r)) return refuse(why, why == unknown ? opt : val);
     }
     if (std::isnan(r.frac) || r.p == 0 || std::isnan(r.x0) == std::isnan(r.count))
-        return refuse("needs --f, --point and one of --x0 and --count; ", usage);
+        return refuse("needs --f, --point and one of --x0 and --count; ", nullptr, usage);
     return answer(r);
 }

@@ -2,7 +2,9 @@
 # orbits_script_test.sh TOP: the orbits command. Its CSV for the Earth-Moon points against the published
 # figures (the linear periods 2.69158 and 3.37326 and C(L1) = 3.18834, C(L2) = 3.17216), the row through an
 # x0 against the same orbit listed by --count, and every refusal: one line on standard error, no row, status
-# 2 (1 when the correction fails).
+# 2 (1 when the correction fails or the table cannot be written whole). The first call goes through
+# scripts/orbits.sh, which builds the program in build-viewer/; the others run that program directly, but
+# for a few that show the script hands on its status and messages.
 set -uo pipefail
 top=$1
 tmp=$(mktemp -d)
@@ -11,12 +13,22 @@ fail=0
 bad() { echo "FAIL: $*" >&2; fail=1; }
 em=0.012150585609624
 head=point,f,x0,vy0,period,jacobi,stability
+program=$top/build-viewer/tidalscope-orbits
 
-# orbits ARGS...: status in st, stdout in out, stderr in err
-orbits() {
+# script ARGS...: through the script: status in st, stdout in out, stderr in err
+script() {
     bash "$top/scripts/orbits.sh" "$@" >"$tmp/out" 2>"$tmp/err"
     st=$?
 }
+# orbits ARGS...: the program the script built, the same way
+orbits() {
+    "$program" "$@" >"$tmp/out" 2>"$tmp/err"
+    st=$?
+}
+script --f 0.5 --point L1 --count 2 # equal masses: the upper end of f, which the command takes
+[ "$st" = 0 ] && [ "$(wc -l <"$tmp/out")" = 3 ] && [ "$(cut -d, -f2 "$tmp/out" | sort -u)" = "0.5
+f" ] || bad "--f 0.5 through the script: status $st: $(cat "$tmp/out" "$tmp/err")"
+[ -x "$program" ] || { bad "the script built no $program"; exit 1; }
 # near A B TOL: |A - B| <= TOL
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
 field() { sed -n "$1p" "$tmp/out" | cut -d, -f"$2"; }
@@ -47,9 +59,11 @@ done
 # refused ARGS...: one line, no row, status 2
 refused() {
     orbits "$@"
-    [ "$st" = 2 ] || bad "args '$*': status $st, not 2"
-    [ ! -s "$tmp/out" ] || bad "args '$*': printed '$(cat "$tmp/out")'"
-    [ "$(wc -l <"$tmp/err")" = 1 ] || bad "args '$*': said '$(cat "$tmp/err")'"
+    local args="$*"
+    args=${args:0:200} # a long one named in short
+    [ "$st" = 2 ] || bad "args '$args': status $st, not 2"
+    [ ! -s "$tmp/out" ] || bad "args '$args': printed '$(head -c 300 "$tmp/out")'"
+    [ "$(wc -l <"$tmp/err")" = 1 ] || bad "args '$args': said '$(head -c 300 "$tmp/err")'"
 }
 refused
 refused --f 0.6 --point L1 --count 2
@@ -72,6 +86,42 @@ refused --f 0.1 --point L1 --count 2 --colour red
 refused --f $em --point L1 --x0 0.9    # inside L1, between it and the Moon
 refused --f $em --point L3 --x0 -1.2   # outside L3
 refused --f $em --point L2 --x0 0.95   # past the Moon, where the L2 family never reaches
+# a second value for an option, which would silently replace the first
+refused --f 0.1 --f 0.1 --point L1 --count 2
+refused --f 0.1 --point L1 --count 2 --point L2
+refused --f 0.1 --point L1 --x0 0.65 --step 0.001 --step 0.002
+# numbers in any form but plain decimal: what strtod would take besides, and what it would stop short of
+for v in 0x1p-3 0x.2 " 0.1" "0.1 " $'\t0.1' inf -infinity nan "nan(1)" 0.1x 0.1.2 1,5 1e 1e+ . - "" ++0.1; do
+    refused --f "$v" --point L1 --count 2
+    refused --f 0.1 --point L1 --x0 "$v"
+    refused --f 0.1 --point L1 --x0 0.65 --step "$v"
+done
+for n in 0x10 " 2" "2 " 2.0 2e1 +2 -2 ""; do refused --f 0.1 --point L1 --count "$n"; done
+# a plain decimal with a sign or an exponent reads as the same number written out
+orbits --f +0.1 --point L1 --count 2 --step 5e-3 && cp "$tmp/out" "$tmp/spelt"
+orbits --f 0.1 --point L1 --count 2 --step 0.005
+[ "$st" = 0 ] && cmp -s "$tmp/out" "$tmp/spelt" || bad "+0.1 and 5e-3 are not read as 0.1 and 0.005"
+
+# A typed text of any length is quoted in 40 characters at the most, cut after 39 with an ellipsis,
+# never inside a character.
+long=$(printf '%0100000d' 0)
+accents=$(printf '\u00e9%.0s' $(seq 60000)) # 120 kB, near the most one argument may hold
+# quotes TEXT ARGS...: refused, TEXT quoted in short
+quotes() {
+    local text=$1
+    shift
+    refused "$@"
+    [ "$(wc -c <"$tmp/err")" -lt 200 ] && grep -qF "\"${text:0:39}…\"" "$tmp/err" &&
+        iconv -f UTF-8 -t UTF-8 "$tmp/err" >/dev/null || bad "${#text} characters: said $(head -c 300 "$tmp/err")"
+}
+quotes "$long" --f "$long" --point L1 --count 2
+quotes "$accents" --f "$accents" --point L1 --count 2
+quotes "L1$long" --f 0.1 --point "L1$long" --count 2
+quotes "1$long" --f 0.1 --point L1 --x0 "1$long"
+quotes "1$long" --f 0.1 --point L1 --x0 0.65 --step "1$long"
+quotes "1$long" --f 0.1 --point L1 --count "1$long"
+quotes "--$long" --f 0.1 --point L1 --count 2 "--$long" 1
+quotes "--$long" --f 0.1 --point L1 --count 2 "--$long"
 
 # the L2 family fails to continue close to the Moon: an x0 there has no row and status 1; a list that
 # runs into it keeps its rows and says where it ends
@@ -82,4 +132,51 @@ orbits --f $em --point L2 --count 300
 rows=$(($(wc -l <"$tmp/out") - 1))
 [ "$st" = 1 ] && [ "$rows" -gt 100 ] && [ "$rows" -lt 300 ] || bad "L2 --count 300: status $st, $rows rows"
 grep -q "ends after $rows orbits" "$tmp/err" || bad "L2 --count 300: said '$(cat "$tmp/err")'"
+
+# A table that cannot be written whole: one line that says why and status 1, from the program and through
+# the script alike; never status 0 with rows lost. 1000 rows (120 kB) fill any buffer on the way.
+list=(--f $em --point L1 --count 1000)
+# written ST WHY: status ST and the one line that the table cannot be written because of WHY
+written() {
+    [ "$st" = "$1" ] && [ "$(cat "$tmp/err")" = "tidalscope-orbits: cannot write the table: $2" ] ||
+        bad "$2: status $st, said '$(cat "$tmp/err")'"
+}
+for run in "$program" "bash $top/scripts/orbits.sh"; do
+    # 1000 rows fail on the way, 2 rows only when the last of the table is flushed
+    for n in 1000 2; do
+        $run --f $em --point L1 --count $n >/dev/full 2>"$tmp/err"
+        st=$?
+        written 1 "No space left on device"
+        $run --f $em --point L1 --count $n 2>"$tmp/err" >&-
+        st=$?
+        written 1 "Bad file descriptor"
+    done
+    # a reader that stops early: the end of the pipe ends the command quietly (SIGPIPE), or, where that
+    # signal is ignored, the failed write is said
+    $run "${list[@]}" 2>"$tmp/err" | head -1 >"$tmp/out"
+    st=${PIPESTATUS[0]}
+    [ "$st" = 141 ] && [ ! -s "$tmp/err" ] && [ "$(cat "$tmp/out")" = "$head" ] ||
+        bad "a pipe closed early: status $st, said '$(cat "$tmp/err")'"
+    (trap '' PIPE && $run "${list[@]}" 2>"$tmp/err" | head -1 >/dev/null; exit "${PIPESTATUS[0]}")
+    st=$?
+    written 1 "Broken pipe"
+done
+# A disk that fills up part way through the table: a tmpfs of 16 kB in a mount namespace of its own, where
+# this user may make one.
+mkdir "$tmp/disk"
+if unshare -m true 2>/dev/null; then
+    unshare -m bash -c 'mount -t tmpfs -o size=16k orbits-test "$1" || exit 99
+        "$2" "${@:4}" >"$1/table.csv" 2>"$3/err"
+        st=$?
+        wc -l <"$1/table.csv" >"$3/rows"
+        exit $st' _ "$tmp/disk" "$program" "$tmp" "${list[@]}" 2>"$tmp/mount"
+    st=$?
+    if [ "$st" = 99 ]; then
+        echo "no tmpfs can be mounted here ($(cat "$tmp/mount")): the full disk is /dev/full alone" >&2
+    else
+        written 1 "No space left on device"
+        rows=$(cat "$tmp/rows")
+        [ "$rows" -gt 1 ] && [ "$rows" -lt 1001 ] || bad "a disk that fills: $rows lines written"
+    fi
+fi
 exit $fail
