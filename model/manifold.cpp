@@ -16,7 +16,6 @@
 #include "model/manifold.h"
 #include "model/dopri.h"
 #include "model/force.h"
-#include "model/motion.h"
 #include <algorithm>
 #include <cmath>
 
@@ -98,8 +97,8 @@ static void fly(const plan &pl, const double s0[4], double phase, tubepoint &pt)
     int why = tubelong;
     const auto stop = [mu, xs, side, &why](const double a[4]) {
         const int e = atmass(mu, a[0], a[1]);
-        if (e != endnone)
-            why = e == endm1 ? tubem1 : tubem2;
+        if (e != atnone)
+            why = e == atm1 ? tubem1 : tubem2;
         else if ((a[0] - xs) * side <= 0)
             why = tubecut;
         else if (!(std::fabs(a[0]) <= tubeedge && std::fabs(a[1]) <= tubeedge))

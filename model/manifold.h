@@ -24,7 +24,7 @@ enum {
 enum {
     tubecut = 0,  // on the section x = 1 - mu
     tubeplot = 1, // out of the plot, |x| or |y| above tubeedge, before the section
-    tubem1 = 2,   // within rclose (model/motion.h) of M1
+    tubem1 = 2,   // within rclose (model/force.h) of M1
     tubem2 = 3,   // or of M2
     tubelong = 4, // still short of the section when its time was up (see tube)
     tubestep = 5, // the step size collapsed

@@ -5,7 +5,7 @@
 // distance shrinking by the eigenvalue a period; every cut keeps the orbit's Jacobi constant; the inner
 // branches go into M2's realm and the outer ones do not; the stable tube is the unstable one's mirror image.
 #include "model/manifold.h"
-#include "model/motion.h"
+#include "model/force.h"
 #include "test_potential.h"
 #include <array>
 // odeint's steppers copy work arrays that they size later: GCC's flow analysis takes them for unset
