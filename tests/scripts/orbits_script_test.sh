@@ -163,10 +163,17 @@ refused "${tube[@]}" --manifold stable --branch middle
 for n in 0 1001 2.5 1e2 "" x; do refused "${tube[@]}" --manifold stable --branch inner --points "$n"; done
 refused "${tube[@]}" --manifold stable --branch inner --manifold unstable
 refused "${tube[@]}" --manifold stable --branch inner --branch outer
-refused --f $em --point L1 --count 3 --manifold stable --branch inner # a list, not one orbit
-refused --f $em --point L3 --x0 -1.05 --manifold stable --branch inner
-refused --f $em --point L1 --x0 0.7 --manifold stable --branch inner   # an orbit across the section
-refused --f 0.5 --point L1 --x0 -0.265 --manifold stable --branch inner # a stable orbit
+# refusedfor WORDS ARGS...: refused, saying WORDS
+refusedfor() {
+    local words=$1
+    shift
+    refused "$@"
+    grep -qF -- "$words" "$tmp/err" || bad "args '$*': said '$(cat "$tmp/err")', not '$words'"
+}
+refusedfor "not a list (--count)" --f $em --point L1 --count 3 --manifold stable --branch inner
+refusedfor "not L3" --f $em --point L3 --x0 -1.0 --manifold stable --branch inner
+refusedfor "crosses the section" --f $em --point L1 --x0 0.7 --manifold stable --branch inner
+refusedfor "it is stable" --f 0.5 --point L1 --x0 -0.265 --manifold stable --branch inner
 
 # the L2 family fails to continue close to the Moon: an x0 there has no row and status 1; a list that
 # runs into it keeps its rows and says where it ends
