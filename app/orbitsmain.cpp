@@ -88,8 +88,11 @@ static bool number(const char *s, double &v) {
 }
 
 // The whole of text s, digits only, as a whole number from 1 to maxcount in v.
-static bool whole(const char *s, double &v) {
-    return *s != 0 && *digits(s) == 0 && number(s, v) && v >= 1 && v <= maxcount;
+static bool whole(const char *s, int &v) {
+    double d = 0;
+    if (!(*s != 0 && *digits(s) == 0 && number(s, d) && d >= 1 && d <= maxcount)) return false;
+    v = static_cast<int>(d);
+    return true;
 }
 
 // 1, 2 or 3 for the name of a collinear point, else 0.
@@ -100,14 +103,14 @@ static int point(const char *s) {
 }
 
 struct request {
-    double frac = NAN;   // --f
-    int p = 0;           // --point, 1-3
-    double x0 = NAN;     // --x0, or NaN for a list
-    double count = NAN;  // --count, or NaN for one orbit
-    double step = NAN;   // --step, or NaN for the family's usual step
-    int kind = -1;       // --manifold: tubeunstable or tubestable, or -1 for the orbits themselves
-    int branch = -1;     // --branch: tubeinner or tubeouter, or -1
-    double points = NAN; // --points, or NaN for 100
+    double frac = NAN; // --f
+    int p = 0;         // --point, 1-3
+    double x0 = NAN;   // --x0, or NaN for a list
+    int count = 0;     // --count, or 0 for one orbit
+    double step = NAN; // --step, or NaN for the family's usual step
+    int kind = -1;     // --manifold: tubeunstable or tubestable, or -1 for the orbits themselves
+    int branch = -1;   // --branch: tubeinner or tubeouter, or -1
+    int points = 0;    // --points, or 0 for 100
 };
 
 static const char *unknown = "unknown option ";
@@ -132,7 +135,7 @@ static const char *taketube(const char *opt, const char *val, request &r) {
 // What a tube asked for lacks or has too much of, or nullptr when it is whole (or none is asked for).
 static const char *tubeclash(const request &r) {
     if (r.kind == -1)
-        return r.branch == -1 && std::isnan(r.points) ? nullptr : "--branch and --points go with --manifold";
+        return r.branch == -1 && r.points == 0 ? nullptr : "--branch and --points go with --manifold";
     if (r.branch == -1) return "--manifold needs --branch inner or outer";
     if (std::isnan(r.x0)) return "--manifold takes the one orbit through --x0, not a list (--count)";
     if (r.p == 3) return "--manifold: the tubes are made for the orbits of L1 and L2, not L3";
@@ -162,7 +165,7 @@ static const char *take(const char *opt, const char *val, request &r) {
 // and why, in a line. The exit status.
 static int tubeanswer(const request &r, const orbit &o) {
     static tubepoint pt[tubemaxpoints];
-    const int n = std::isnan(r.points) ? 100 : static_cast<int>(r.points);
+    const int n = r.points == 0 ? 100 : r.points;
     const int why = tube(r.frac, r.p, o, r.kind, r.branch, pt, n);
     if (why != tubeok) {
         std::fprintf(stderr, "%sthe L%d orbit through x0 %.17g at f %.17g: %s\n", me, r.p, o.x0, r.frac,
@@ -202,7 +205,7 @@ static int answer(const request &r) {
         why = orbitat(r.frac, r.p, r.x0, step, fam[0]);
         n = why == orbnone ? 1 : 0;
     } else {
-        why = family(r.frac, r.p, step, fam, static_cast<int>(r.count), n);
+        why = family(r.frac, r.p, step, fam, r.count, n);
     }
     if (n == 0 && why != orbnone) {
         std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
@@ -240,7 +243,7 @@ int main(int argc, char **argv) {
         if (val == nullptr) return refuse("a value is missing after ", opt);
         if (const char *why = take(opt, val, r)) return refuse(why, why == unknown ? opt : val);
     }
-    if (std::isnan(r.frac) || r.p == 0 || std::isnan(r.x0) == std::isnan(r.count))
+    if (std::isnan(r.frac) || r.p == 0 || std::isnan(r.x0) == (r.count == 0))
         return refuse("needs --f, --point and one of --x0 and --count; ", nullptr, usage);
     if (const char *why = tubeclash(r)) return refuse(why);
     return answer(r);
