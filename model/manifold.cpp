@@ -6,13 +6,15 @@
 // Design" (2011), ch. 4.
 //
 // How far off: tubegap = 1e-6 of the separation in position, the same at every mu. A body's distance from
-// the orbit grows by |l| a period, l from about 50 (the largest orbits) to a few thousand (the smallest),
-// so from 1e-6 it reaches the size of the neck in 2-4 periods: 1e-6 is the order of the usual choice (200
-// km in the Sun-Earth system, 1.3e-6 of its separation: K. C. Howell, B. T. Barden, M. W. Lo, "Application
-// of dynamical systems theory to trajectory design for a libration point mission", J. Astronaut. Sci. 45
-// (1997) 161-178). Smaller only lengthens the flights; larger makes the set-off state miss the manifold by
-// the second-order terms, gap^2 times the potential's curvature: at 1e-6 that is below 1e-10 in C too, so
-// every body keeps the orbit's C to the integrator's drift (about 1e-10 over a flight).
+// the orbit grows by |l| a period, l a few thousand for the smallest orbits and tens for the large ones
+// (less near where a family turns stable), so from 1e-6 it reaches the size of the neck, 0.1, in ln(1e5) /
+// ln l periods: under 2 for the smallest orbits, 3 at l = 50. That is the order of the usual choice, a
+// displacement of some 200 km in the Sun-Earth system, 1.3e-6 of its separation (K. C. Howell, B. T.
+// Barden, M. W. Lo, "Application of dynamical systems theory to trajectory design for a libration point
+// mission", J. Astronaut. Sci. 45 (1997) 161-178). Smaller only lengthens the flights; larger makes the
+// set-off state miss the manifold by the second-order terms, gap^2 times the potential's curvature: at
+// 1e-6 that is below 1e-10 in C too (the eigenvectors themselves keep C to first order), so every body
+// keeps the orbit's C to the integrator's drift, about 1e-10 over a flight.
 #include "model/manifold.h"
 #include "model/dopri.h"
 #include "model/force.h"
