@@ -1,10 +1,9 @@
 // The periodic orbits about L1, L2 and L3: a point's family for the current f, from the smallest orbit outward,
-// is found beside the page (search.js) and handed to the program, which answers for it; this file draws the
-// family faintly and the chosen orbit boldly on its layer over the picture (layers.js), clipped to the plot
-// frame, gives the orbit's figures, copies its CSV as the orbits command prints it, and flies a body along it
-// (a release through the exact form's event). While a search runs, the page goes on and says how many orbits
-// have come; a new f, point or x0 supersedes it. Nothing is
-// computed while no point is chosen, so a new f costs nothing then.
+// is found beside the page (search.js) and handed to the program; this file draws the family faintly and the
+// chosen orbit boldly on its layer (layers.js), gives the orbit's figures, copies its CSV as the orbits command
+// prints it, and flies a body along it (through the exact form's event). While a search runs the page goes on
+// and says how many orbits have come; a new f, point or x0 supersedes it. Nothing is computed while no point
+// is chosen.
 'use strict';
 (() => {
   const layer = layers.layer('orbit-layer');

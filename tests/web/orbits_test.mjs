@@ -157,7 +157,7 @@ describe('the orbits about L1 at Earth–Moon', () => {
     } catch (e) {
       said = String(e.stderr);
     }
-    const reason = said.match(/^(?:orbits\.sh|tidalscope-orbits): L1 at f 0\.012: (.+)\n$/);
+    const reason = said.match(/^[\w.-]+: L1 at f 0\.012: (.+)\n$/); // orbits.sh: or the program's own name
     assert.ok(reason, `the command's words: ${said}`);
     await page.locator('#orbit-x0').fill('0.9');
     await page.locator('#orbit-x0').press('Enter');
