@@ -131,7 +131,7 @@ describe('the web edition', () => {
   });
 
   // what a phone downloads from a server that compresses (gzip at its best), file by file
-  it('loads at most 100 KB gzip-compressed (the program about 47, the searches 20, the page the rest), all from its own server', async () => {
+  it('loads at most 100 KB gzip-compressed (the program about 45, the searches 21, the page the rest), all from its own server', async () => {
     const files = await Promise.all(transfers);
     assert.ok(files.every(([url]) => url.startsWith(server.url)), files.map(([url]) => url).join(' '));
     const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
