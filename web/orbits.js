@@ -117,7 +117,7 @@
     if (!program || !found || typed.value.trim() === '' || !Number.isFinite(x0))
       return say('x0 must be a number, such as one from the table.');
     const w = program._page_orbitat(x0);
-    if (w) return none(`No orbit of this family through x0 = ${typed.value.trim()}: ${why[w]}.`);
+    if (w) return none(`No orbit of this family through x0 = ${quote(typed.value.trim())}: ${why[w]}.`);
     chosen = apart;
     figures();
     paint();
