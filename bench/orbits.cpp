@@ -1,6 +1,7 @@
 // The periodic orbits natively: a family of 40 orbits about L1 at Earth-Moon from the smallest to the one
 // whose Jacobi constant is C(L2), where the neck at L2 opens; and one correction of a mid-sized orbit.
 #include "model/orbits.h"
+#include "median.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -41,10 +42,6 @@ static void correction(benchmark::State &st) {
     }
 }
 
-// Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
-static void median(benchmark::internal::Benchmark *b) {
-    b->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2);
-}
 BENCHMARK(family40)->Apply(median)->Unit(benchmark::kMillisecond);
 BENCHMARK(correction)->Apply(median)->Unit(benchmark::kMicrosecond);
 

@@ -5,28 +5,20 @@
 #include "model/force.h"
 #include <cmath>
 
-// Squares, not roots: this runs after every step.
-int atmass(double frac, double x, double y) {
-    const double dx1 = x + frac, dx2 = x - 1 + frac, y2 = y * y;
-    if (dx1 * dx1 + y2 < rclose * rclose) return endm1;
-    if (dx2 * dx2 + y2 < rclose * rclose) return endm2;
-    return endnone;
-}
-
 int pathend(double mu, double x, double y) {
     const int m = atmass(mu, x, y);
     if (m != endnone) return m;
     return x * x + y * y < rfar * rfar ? endnone : endfar; // NaN too
 }
 
-void release(body &b, double frac, double x, double y, double vx, double vy) {
-    b = body{frac, 0, x, y, vx, vy, 1e-3, 0, 0, endnone};
+void release(body &b, double mu, double x, double y, double vx, double vy) {
+    b = body{mu, 0, x, y, vx, vy, 1e-3, 0, 0, endnone};
     const bool sane = std::hypot(x, y) < rfar && std::hypot(vx, vy) < rfar; // false for NaN too
-    if (!(frac > 0 && frac <= 0.5 && sane)) {
+    if (!(mu > 0 && mu <= 0.5 && sane)) {
         b.end = endinput;
         return;
     }
-    b.end = pathend(frac, x, y);
+    b.end = pathend(mu, x, y);
     if (b.end == endnone) b.c0 = jacobi(b);
 }
 
@@ -41,11 +33,6 @@ void advance(body &b, double t1) {
     if (dprun<4>(d, stop, s, k, b.t, t1, b.h, b.n, maxtry) == dpcollapsed) end = endstep;
     b.x = s[0], b.y = s[1], b.vx = s[2], b.vy = s[3];
     b.end = end;
-}
-
-double exactpot(double frac, double x, double y) {
-    const double r1 = std::hypot(x + frac, y), r2 = std::hypot(x - 1 + frac, y);
-    return -(1 - frac) / r1 - frac / r2 - (x * x + y * y) / 2;
 }
 
 double jacobi(const body &b) { return -2 * exactpot(b.f, b.x, b.y) - (b.vx * b.vx + b.vy * b.vy); }

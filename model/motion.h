@@ -1,13 +1,14 @@
 // The motion of a massless body in the rotating frame of the two masses, for the page's moving bodies. The
 // body carries its own mass fraction; nothing here reads or writes the plot state.
 #pragma once
+#include "model/force.h"
 
 // Why a path ended; endnone while the body moves.
-enum { endnone = 0, endm1 = 1, endm2 = 2, endstep = 3, endfar = 4, endinput = 5 };
+enum { endnone = atnone, endm1 = atm1, endm2 = atm2, endstep = 3, endfar = 4, endinput = 5 };
 
-constexpr double rclose = 1e-3; // a path ends this near a mass: well inside a pixel (1/180), far from 0
-constexpr double rfar = 1e6;    // and this far out, long gone from the view, before C = -2U - v^2 overflows
-constexpr int maxtry = 10000;   // step attempts per call of advance, so one call never takes long
+constexpr double rfar =
+    1e6; // a path ends this far out, long gone from the view, before C = -2U - v^2 overflows
+constexpr int maxtry = 10000; // step attempts per call of advance, so one call never takes long
 
 struct body {
     double f;      // mass fraction of the frame it moves in, (0, 0.5]: M1 (1 - f) at -f, M2 (f) at 1 - f
@@ -22,20 +23,13 @@ struct body {
                    // (f outside (0, 0.5], a position or speed not below rfar, or one not a number)
 };
 
-// The mass within rclose of (x, y) in the frame of mass fraction frac: endm1 or endm2, else endnone.
-int atmass(double frac, double x, double y);
-
 // The end of a path at (x, y) in the frame of mass fraction mu: endm1 or endm2 within rclose of that mass,
 // endfar not within rfar of the centre (NaN too), else endnone.
 int pathend(double mu, double x, double y);
 
-// The effective potential U = -(1 - frac)/r1 - frac/r2 - (x^2 + y^2)/2 at (x, y), unsoftened: the one a
-// body's Jacobi constant is made of. Not finite on a mass itself.
-double exactpot(double frac, double x, double y);
-
-// A body at (x, y) with velocity (vx, vy) at t = 0 in the frame of mass fraction frac; a start within rclose
+// A body at (x, y) with velocity (vx, vy) at t = 0 in the frame of mass fraction mu; a start within rclose
 // of a mass ends at once.
-void release(body &b, double frac, double x, double y, double vx, double vy);
+void release(body &b, double mu, double x, double y, double vx, double vy);
 
 // Moves the body until t == t1 (forward or backward in time) or its path ends; stops early, with t short of
 // t1, after maxtry step attempts, so a caller wanting more calls again.

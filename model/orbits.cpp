@@ -9,7 +9,6 @@
 #include "model/force.h"
 #include "model/model.h"
 #include "model/motion.h"
-#include "state/plotstate.h"
 #include <algorithm>
 #include <cmath>
 
@@ -25,37 +24,32 @@ struct fam {
     double slope; // vy0 over a of the linear solution at the point
 };
 
-double orbpoint(double frac, int p) {
-    if (!(frac >= orbfmin && frac <= orbfmax) || p < 1 || p > 3) return NAN;
-    // model_update works on the plot state: it is set to frac for the call, then put back as it was. The
-    // orbits feel the masses' pull unsoftened, so the point is found with eps 0 too: the page (whose eps
-    // is the plot's) and the orbits command then start the same family from the same point.
-    const double keep[] = {f, xa, xb, xl1, xl2, xl3, xl4, yl4, eps};
-    f = frac, eps = 0;
-    model_update();
-    const double x = p == 1 ? xl1 : p == 2 ? xl2 : xl3;
-    f = keep[0], xa = keep[1], xb = keep[2], xl1 = keep[3], xl2 = keep[4], xl3 = keep[5], xl4 = keep[6],
-    yl4 = keep[7], eps = keep[8];
-    return x;
+double orbpoint(double mu, int p) {
+    if (!(mu >= orbfmin && mu <= orbfmax) || p < 1 || p > 3) return NAN;
+    // The orbits feel the masses' pull unsoftened, so the point is found with no softening either: the page
+    // (whose plot softens) and the orbits command then start the same family from the same point.
+    double x[3];
+    collinear(mu, 0, x[0], x[1], x[2]);
+    return x[p - 1];
 }
 
-double orbstep(double frac, int p) {
-    const double x = orbpoint(frac, p);
-    return std::min(std::fabs(x + frac), std::fabs(x - 1 + frac)) / 200; // NaN for NaN
+double orbstep(double mu, int p) {
+    const double x = orbpoint(mu, p);
+    return std::min(std::fabs(dm1(mu, x)), std::fabs(dm2(mu, x))) / 200; // NaN for NaN
 }
 
 // The family's start: the point, its side and its linear solution, in which x = xl - A cos wt and
 // y = k A sin wt with w^2 the oscillating root of w^4 - (2 - c) w^2 + (1 + 2c)(1 - c) = 0 and k = (w^2 + 1 +
 // 2c) / (2w), c the sum of the masses' pulls over their distances cubed at the point (Szebehely, Theory of
-// Orbits, 1967, ch. 5). False for a frac or p refused.
-static bool famstart(double frac, int p, fam &fm) {
-    const double xl = orbpoint(frac, p);
+// Orbits, 1967, ch. 5). False for a mu or p refused.
+static bool famstart(double mu, int p, fam &fm) {
+    const double xl = orbpoint(mu, p);
     if (std::isnan(xl)) return false;
-    const double r1 = std::fabs(xl + frac), r2 = std::fabs(xl - 1 + frac);
-    const double c = (1 - frac) / (r1 * r1 * r1) + frac / (r2 * r2 * r2);
+    const double r1 = std::fabs(dm1(mu, xl)), r2 = std::fabs(dm2(mu, xl));
+    const double c = (1 - mu) / (r1 * r1 * r1) + mu / (r2 * r2 * r2);
     const double w = std::sqrt((2 - c + std::sqrt(9 * c * c - 8 * c)) / 2);
     const double side = p == 3 ? -1 : 1;
-    fm = fam{frac, xl, side, side * (w * w + 1 + 2 * c) / 2};
+    fm = fam{mu, xl, side, side * (w * w + 1 + 2 * c) / 2};
     return true;
 }
 
@@ -148,39 +142,37 @@ static double stability(const double m[4][4]) {
     return std::max(1.0, std::fabs(z) / 2); // |z| <= 2: l on the unit circle, |l| = 1
 }
 
-int correct(double frac, double x0, double vy, orbit &o, double (*m)[4]) {
-    if (!(frac >= orbfmin && frac <= orbfmax) || !std::isfinite(x0) || !std::isfinite(vy) || vy == 0)
+int correct(double mu, double x0, double vy, orbit &o, double (*m)[4]) {
+    if (!(mu >= orbfmin && mu <= orbfmax) || !std::isfinite(x0) || !std::isfinite(vy) || vy == 0)
         return orbinput;
     double s[20], th = 0;
     for (int it = 0;; ++it) {
         if (it == maxiter) return orbfail;
-        const int r = half(frac, x0, vy, s, th);
+        const int r = half(mu, x0, vy, s, th);
         if (r != orbnone) return r;
         // vx at the crossing as vy0 moves, the crossing's time moving with it so that y stays 0
         double d[20];
-        rates20(frac, s, d);
+        rates20(mu, s, d);
         const double dvx = s[4 + 4 * 2 + 3] - d[2] * s[4 + 4 * 1 + 3] / s[3];
         const double step = -s[2] / dvx;
         if (!std::isfinite(step) || (vy + step) * vy <= 0) return orbfail; // it turned the orbit round
         vy += step;
         if (std::fabs(step) <= vytol * std::fabs(vy)) break;
     }
-    const double r1 = std::fabs(x0 + frac), r2 = std::fabs(x0 - 1 + frac);
-    const double u = -(1 - frac) / r1 - frac / r2 - x0 * x0 / 2;
     double a[4][4], mm[4][4];
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) a[i][j] = s[4 + 4 * i + j];
     monodromy(a, mm);
     if (m != nullptr)
         for (int i = 0; i < 4; ++i) std::copy(mm[i], mm[i] + 4, m[i]);
-    o = orbit{x0, vy, s[0], 2 * th, -2 * u - vy * vy, stability(mm)};
+    o = orbit{x0, vy, s[0], 2 * th, -2 * exactpot(mu, x0, 0) - vy * vy, stability(mm)};
     return orbnone;
 }
 
-// The orbit at amplitude a of the family, its vy0 guessed from the n (0-2) orbits before it: the linear
-// solution, then in proportion to the last, then along the line through the last two.
-static int next(const fam &fm, const orbit prev[2], int n, double a, orbit &o) {
-    const double x0 = fm.xl - fm.side * a;
+// The orbit of the family through x0, at amplitude a from the point, its vy0 guessed from the n (0-2)
+// orbits before it: the linear solution, then in proportion to the last, then along the line through the
+// last two.
+static int next(const fam &fm, const orbit prev[2], int n, double a, double x0, orbit &o) {
     double vy = fm.slope * a;
     if (n == 1) vy = prev[0].vy0 * (x0 - fm.xl) / (prev[0].x0 - fm.xl);
     if (n == 2)
@@ -190,40 +182,42 @@ static int next(const fam &fm, const orbit prev[2], int n, double a, orbit &o) {
     return r;
 }
 
-int family(double frac, int p, double dx, orbit out[], int n, int &count) {
+int family(double mu, int p, double dx, orbit out[], int n, int &count) {
     count = 0;
     fam fm;
-    if (!famstart(frac, p, fm) || !(dx > 0) || n < 0) return orbinput;
+    if (!famstart(mu, p, fm) || !(dx > 0) || n < 0) return orbinput;
     for (int i = 0; i < n; ++i) {
         const int k = std::min(i, 2);
-        const int r = next(fm, out + i - k, k, (i + 1) * dx, out[i]);
+        const double a = (i + 1) * dx;
+        const int r = next(fm, out + i - k, k, a, fm.xl - fm.side * a, out[i]);
         if (r != orbnone) return r;
         count = i + 1;
     }
     return orbnone;
 }
 
-int orbitat(double frac, int p, double x0, double dx, orbit &o) {
+int orbitat(double mu, int p, double x0, double dx, orbit &o) {
     fam fm;
-    if (!famstart(frac, p, fm) || !(dx > 0)) return orbinput;
+    if (!famstart(mu, p, fm) || !(dx > 0)) return orbinput;
     const double a = (fm.xl - x0) * fm.side;
-    const double mass = p == 2 ? 1 - frac : -frac; // the one on x0's side
+    const double mass = p == 2 ? xm2(mu) : xm1(mu); // the one on x0's side
     // NaN too; and not past that mass, where the family could never reach
     if (!(a > 0) || !((x0 - mass) * fm.side > rclose) || a / dx > orbmaxsteps) return orbinput;
     const long steps = static_cast<long>(std::ceil(a / dx));
     orbit prev[2];
     for (long i = 1; i <= steps; ++i) {
         const int k = static_cast<int>(std::min(i - 1, 2L));
-        const int r = next(fm, prev + 2 - k, k, i == steps ? a : static_cast<double>(i) * dx, o);
+        const double ai = i == steps ? a : static_cast<double>(i) * dx;
+        const int r = next(fm, prev + 2 - k, k, ai, i == steps ? x0 : fm.xl - fm.side * ai, o); // x0 as given
         if (r != orbnone) return r;
         prev[0] = prev[1], prev[1] = o;
     }
     return orbnone;
 }
 
-int orbpath(double frac, const orbit &o, double xy[][2], int n) {
+int orbpath(double mu, const orbit &o, double xy[][2], int n) {
     body b;
-    release(b, frac, o.x0, 0, 0, o.vy0);
+    release(b, mu, o.x0, 0, 0, o.vy0);
     for (int i = 0; i < n; ++i) {
         const double t = i == n - 1 ? o.t : o.t * i / (n - 1);
         while (b.end == endnone && b.t != t) advance(b, t);

@@ -29,8 +29,7 @@ flock -n 9 || {
 bash "$top/scripts/deps.sh" run
 log=$build/orbits-$$.log
 {
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTIDALSCOPE_TESTS=OFF -DTIDALSCOPE_BENCH=OFF \
-        -DTIDALSCOPE_E2E=OFF && cmake --build "$build" -j"$(nproc)" --target tidalscope-orbits
+    bash "$top/scripts/configure.sh" --viewer && cmake --build "$build" -j"$(nproc)" --target tidalscope-orbits
 } >"$log" 2>&1 || {
     tail -20 "$log" >&2
     say "the build failed; the whole log is in $log"

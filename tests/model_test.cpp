@@ -115,9 +115,9 @@ TEST(LagrangePoints, EverySolveConvergesInItsBranch) {
             EXPECT_NEAR(s.found, (double)bisect(s.lo, s.hi, soft), 1e-10) << "k=" << k << ' ' << s.name;
             double fx, dfx, again;
             int branch;
-            lforce(s.found, fx, dfx, branch);
+            lforce(f, eps, s.found, fx, dfx, branch);
             EXPECT_EQ(branch, s.branch) << "k=" << k << ' ' << s.name;
-            lpoint(s.found, again);
+            lpoint(f, eps, s.found, again);
             EXPECT_NEAR(again, s.found, 1e-12) << "k=" << k << ' ' << s.name;
         }
         EXPECT_LT(xl3, xa);
@@ -150,11 +150,11 @@ TEST(LagrangePoints, SolverEdges) {
     at(0.1);
     double fx, dfx;
     int branch;
-    lforce(xa, fx, dfx, branch);
+    lforce(f, eps, xa, fx, dfx, branch);
     EXPECT_EQ(branch, 1); // exactly on M1 counts as right of both
     for (double known : {xl1, xl2, xl3}) {
         double again;
-        lpoint(known, again);
+        lpoint(f, eps, known, again);
         EXPECT_NEAR(again, known, 1e-8);
     }
     double same;
@@ -162,7 +162,7 @@ TEST(LagrangePoints, SolverEdges) {
     const double l4 = yl4;
     at(0.001);
     EXPECT_EQ(yl4, l4);
-    lpoint(xl2, same);
+    lpoint(f, eps, xl2, same);
     EXPECT_NEAR(same, xl2, 1e-8);
 }
 

@@ -1,5 +1,5 @@
 // The web edition where a course puts it: on a phone, a tablet and a laptop screen, from a file on disk,
-// under a subfolder, in a sandboxed frame from the README's snippet, offline, under a strict
+// under a subfolder, in a sandboxed frame from the snippet in docs/web.md, offline, under a strict
 // Content-Security-Policy, and where it cannot start (it must say why, in view, with the buttons off).
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -48,8 +48,9 @@ const activeWorker = (page) => page.evaluate(async () => {
   return worker.state;
 });
 
-const readme = readFileSync(join(top, 'README.md'), 'utf8');
-const snippet = readme.match(/```html\n(<iframe [^]*?<\/iframe>)\n```/)?.[1];
+// The tag a course page is told to use, as docs/web.md gives it.
+const webDoc = readFileSync(join(top, 'docs', 'web.md'), 'utf8');
+const snippet = webDoc.match(/```html\n(<iframe [^]*?<\/iframe>)\n```/)?.[1];
 
 describe('the layout', () => {
   const screens = [
@@ -161,9 +162,9 @@ describe('the places a course puts it', () => {
       },
     },
     {
-      name: "a host page with the README's iframe snippet (sandbox=\"allow-scripts\")",
+      name: "a host page with the iframe snippet of docs/web.md (sandbox=\"allow-scripts\")",
       async open(page, serve) {
-        assert.ok(snippet, 'the README shows an <iframe> snippet in an html block');
+        assert.ok(snippet, 'docs/web.md shows an <iframe> snippet in an html block');
         assert.match(snippet, /sandbox="allow-scripts"/);
         const site = await serve();
         const frame = snippet.replace(/src="[^"]*"/, `src="${site.url}index.html"`);
