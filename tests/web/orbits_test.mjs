@@ -187,11 +187,11 @@ describe('the orbits about L1 at Earth–Moon', () => {
     } catch (e) {
       said = String(e.stderr);
     }
-    const reason = said.match(/^orbits\.sh: L1 at f 0\.012: (.+)\n$/);
+    const reason = said.match(/^tidalscope-orbits: L1 at f 0\.012: (.+)\n$/);
     assert.ok(reason, `the command's words: ${said}`);
     await page.locator('#orbit-x0').fill('0.9');
     await page.locator('#orbit-x0').press('Enter');
-    assert.equal(await text('#orbit-words'), `No orbit of this family through x0 = 0.9: ${reason[1]}.`);
+    assert.equal(await text('#orbit-words'), `No orbit of this family through x0 = "0.9": ${reason[1]}.`);
     assert.ok(await page.locator('#orbit-table').isHidden());
     await page.locator('#orbit-index').fill('0'); // the smallest orbit chosen again
     await page.locator('#orbit-index').dispatchEvent('input');
