@@ -86,8 +86,11 @@ static bool number(const char *s, double &v) {
 }
 
 // The whole of text s, digits only, as a whole number from 1 to maxcount in v.
-static bool whole(const char *s, double &v) {
-    return *s != 0 && *digits(s) == 0 && number(s, v) && v >= 1 && v <= maxcount;
+static bool whole(const char *s, int &v) {
+    double d = 0;
+    if (!(*s != 0 && *digits(s) == 0 && number(s, d) && d >= 1 && d <= maxcount)) return false;
+    v = static_cast<int>(d);
+    return true;
 }
 
 // 1, 2 or 3 for the name of a collinear point, else 0.
@@ -98,11 +101,11 @@ static int point(const char *s) {
 }
 
 struct request {
-    double frac = NAN;  // --f
-    int p = 0;          // --point, 1-3
-    double x0 = NAN;    // --x0, or NaN for a list
-    double count = NAN; // --count, or NaN for one orbit
-    double step = NAN;  // --step, or NaN for the family's usual step
+    double frac = NAN; // --f
+    int p = 0;         // --point, 1-3
+    double x0 = NAN;   // --x0, or NaN for a list
+    int count = 0;     // --count, or 0 for one orbit
+    double step = NAN; // --step, or NaN for the family's usual step
 };
 
 static const char *unknown = "unknown option ";
@@ -136,7 +139,7 @@ static int answer(const request &r) {
         why = orbitat(r.frac, r.p, r.x0, step, fam[0]);
         n = why == orbnone ? 1 : 0;
     } else {
-        why = family(r.frac, r.p, step, fam, static_cast<int>(r.count), n);
+        why = family(r.frac, r.p, step, fam, r.count, n);
     }
     if (n == 0 && why != orbnone) {
         std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
@@ -173,7 +176,7 @@ int main(int argc, char **argv) {
         if (val == nullptr) return refuse("a value is missing after ", opt);
         if (const char *why = take(opt, val, r)) return refuse(why, why == unknown ? opt : val);
     }
-    if (std::isnan(r.frac) || r.p == 0 || std::isnan(r.x0) == std::isnan(r.count))
+    if (std::isnan(r.frac) || r.p == 0 || std::isnan(r.x0) == (r.count == 0))
         return refuse("needs --f, --point and one of --x0 and --count; ", nullptr, usage);
     return answer(r);
 }

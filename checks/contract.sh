@@ -3,7 +3,7 @@
 # function app/page.h declares (pgNAME) is exported by platform/page_web.cpp as page_NAME, and that wrapper
 # calls pgNAME; nothing else is exported; every _page_NAME the page's scripts (web/*.js) call is exported; an
 # export list in cmake/web.cmake, if there is one, names only exported functions; and the header declares
-# each function under a section heading, a line "// ---- SUBJECT ----".
+# each function under a section heading, a line "// ---- SUBJECT ----", with c for a Jacobi constant alone.
 set -euo pipefail
 cd "$1"
 tmp=$(mktemp -d)
@@ -53,6 +53,9 @@ awk '/^\/\/ ----/ { exit } { print }' app/page.h | sed 's://.*$::' | grep -oE '\
 for name in $(cat "$tmp/unsorted"); do
     fault "$name is declared in app/page.h before any section heading (// ---- SUBJECT ----)"
 done
+# c is the Jacobi constant alone: no other parameter (an edge, a colour's part, an end) takes its name
+cnames=$(sed 's://.*$::' app/page.h | grep -E '\bpg[a-z0-9_]+\([^)]*\b(int|char|bool)[[:space:]*&]*c\b' || true)
+[ -z "$cnames" ] || fault "app/page.h names a parameter c that is no Jacobi constant: $cnames"
 [ -s "$tmp/declared" ] || fault "app/page.h declares no pg function"
 [ "$bad" = 0 ] || exit 1
 echo "$(wc -l <"$tmp/declared") functions declared and exported alike, $(wc -l <"$tmp/called") of them called by the page"

@@ -1,9 +1,8 @@
 // Bodies in motion over the picture: where the switch beside the picture says a press releases, a click
 // inside the plot frame releases a body at rest and a drag gives it a velocity; a finger held still reads
 // (readout.js) and never releases. The exact form (exact.js) releases at a typed point. The program moves
-// them and traces their zero-velocity curves; this file only draws what it answers, on two of the layers over
-// the picture (layers.js; paths and curves on one, the marks that move on the other above it), clipped to
-// the plot frame, and lists each body's t, C and drift of C.
+// them and traces their zero-velocity curves; this file draws what it answers on two layers (layers.js):
+// paths and curves, and the marks that move above them; and lists each body's t, C and drift of C.
 'use strict';
 (() => {
   const picture = document.getElementById('tidalscope');
@@ -39,8 +38,7 @@
   let named = 0; // bodies released since the clear, which names the next one
   const bodies = []; // by the program's place: the body's colour, last point drawn and its row of text
 
-  // The layers show only while they hold something (a body, its path and curve, a drag's arrow): even empty,
-  // these two cost the browser about 0.6 ms of every frame's commit.
+  // Shown only while they hold a body or a drag's arrow: even empty, these two cost 0.6 ms of each commit.
   function showLayer() {
     const on = bodies.length > 0 || drag !== null;
     for (const c of [layer, over]) layers.show(c, on);
@@ -98,7 +96,7 @@
   }
 
   // The marks over the paths: each body as a dot, and the drag's arrow. Only the boxes drawn last time are
-  // cleared, as clearing the whole canvas every frame would cost more than all the rest.
+  // cleared: clearing the whole canvas would cost more than all the rest.
   function paint() {
     showLayer();
     for (const [x, y, w, h] of marked) draw.clearRect(x, y, w, h);
@@ -152,9 +150,8 @@
     if (!request && program && !paused && moving()) request = requestAnimationFrame(tick);
   }
 
-  // One animation frame: the clock moves on by the speed times the time since the last frame (no more than
-  // a tenth of a second's worth, so a hidden tab does not jump), and each body's path grows by the points
-  // the program gives on the way.
+  // One animation frame: the clock moves on by the speed times the time since the last frame (at most 0.1 s,
+  // so a hidden tab does not jump); each path grows by the points the program gives on the way.
   function tick(now) {
     request = 0;
     if (!program || paused) return void (last = 0);

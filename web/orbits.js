@@ -1,8 +1,7 @@
 // The periodic orbits about L1, L2 and L3: the program finds a point's family for the current f, from the
-// smallest orbit outward; this file draws the family faintly and the chosen orbit boldly on its layer over
-// the picture (layers.js), clipped to the plot frame, gives the orbit's figures, copies its CSV as the orbits
-// command prints it, and flies a body along it (a release through the exact form's event). Nothing is
-// computed while no point is chosen, so a new f costs nothing then.
+// smallest orbit outward; this file draws the family faintly and the chosen orbit boldly on its layer
+// (layers.js), gives the orbit's figures, copies its CSV as the orbits command prints it, and flies a body
+// along it (through the exact form's event). Nothing is computed while no point is chosen.
 'use strict';
 (() => {
   const layer = layers.layer('orbit-layer');

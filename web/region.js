@@ -1,5 +1,5 @@
-// The region a body of Jacobi constant C may not enter, shaded over the picture on its layer (layers.js) from
-// the runs of pixels the program finds for the current f. The slider is marked at the critical values
+// The region a body of Jacobi constant C may not enter, shaded on its layer (layers.js) from the runs of
+// pixels the program finds for the current f. The slider is marked at the critical values
 // C(L1) to C(L4), where the region's necks open one by one as C falls, and the words say which have opened.
 'use strict';
 (() => {

@@ -1,14 +1,11 @@
-// Saves what is seen: the canvas's own pixels as a PNG file named by the state it shows, such as
-// tidalscope-f0.012-view2.png (with -nolabels when the labels are hidden); with the layers over it that show
-// something (the region, the orbits, the bodies' paths, curves and marks) drawn over it, and named so
-// (-region, -orbits, -bodies), as the plain picture alone is the desktop's. layers.js lays them over the
-// picture in their order; the state is the one the last frame shows (program.js).
+// Saves what is seen: the canvas's own pixels as a PNG file named by the state the last frame shows, such as
+// tidalscope-f0.012-view2.png (-nolabels when the labels are hidden); with the layers that show something
+// (layers.js) drawn over it and named so (-region, -orbits, -bodies), as the plain picture is the desktop's.
 'use strict';
 {
   const button = document.getElementById('save');
   const message = document.getElementById('save-message');
 
-  // The name of the state the last frame shows, as program.js read it back.
   function name(state, words) {
     const labels = state.labels === 1 ? '' : '-nolabels';
     return `tidalscope-f${state.ftext}-view${state.view}${labels}${words.map((w) => '-' + w).join('')}.png`;
