@@ -7,12 +7,14 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 port=${PORT:-8000} idle=${IDLE:-30} site=$top/build-web/site
+# typed text as a message quotes it: 40 characters at most, cut with an ellipsis
+short() { if [ ${#1} -le 40 ]; then printf '%s' "$1"; else printf '%s…' "${1:0:39}"; fi; }
 if [ "${1:-}" != build ] && ! { [[ $port =~ ^[0-9]{1,5}$ ]] && ((10#$port <= 65535)); }; then
-    echo "web.sh: PORT must be a port number, 0 to 65535 (0: any free one), not '$port'" >&2
+    echo "web.sh: PORT must be a port number, 0 to 65535 (0: any free one), not '$(short "$port")'" >&2
     exit 2
 fi
 if [ "${1:-}" != build ] && ! [[ $idle =~ ^0*[1-9][0-9]{0,4}$ ]]; then
-    echo "web.sh: IDLE must be a number of seconds, 1 to 99999, not '$idle'" >&2
+    echo "web.sh: IDLE must be a number of seconds, 1 to 99999, not '$(short "$idle")'" >&2
     exit 2
 fi
 if [ "${1:-}" = serve ]; then

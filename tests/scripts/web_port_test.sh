@@ -46,6 +46,14 @@ for p in PORT=abc PORT=65536 PORT=-1 "PORT=80 81" IDLE=0 IDLE=x IDLE=-5 IDLE=1.5
     [ $status -eq 2 ] && grep -q "^web.sh: ${p%%=*} must be a" "$tmp/err" && ! grep -q Traceback "$tmp/err" ||
         bad "$p: status $status, said $(cat "$tmp/err")"
 done
+# A value 100,000 characters long is quoted in 40 at the most.
+long=$(printf '%0100000d' 0 | tr 0 9)
+for p in PORT IDLE; do
+    env "$p=$long" timeout 30 bash "$top/scripts/web.sh" serve "$site" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    [ $status -eq 2 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -qF "not '${long:0:39}…'" "$tmp/err" ||
+        bad "$p of 100,000 characters: status $status, said $(head -c 300 "$tmp/err")"
+done
 # A folder with no site built in it: refused in one line, never served as a folder of 404s.
 mkdir "$tmp/empty"
 for folder in "$tmp/empty" "$tmp/nonexistent"; do
@@ -60,7 +68,7 @@ done
 address() {
     url=
     for _ in $(seq 600); do
-        url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$2") && break
+        url=$(grep -so 'http://127.0.0.1:[0-9]*/' "$2") && break
         kill -0 "$1" 2>/dev/null || break
         sleep 0.1
     done
