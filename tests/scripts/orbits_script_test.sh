@@ -167,19 +167,17 @@ written 1 "Broken pipe"
 # A disk that fills up part way through the table (200 rows, 24 kB): a tmpfs of 16 kB in a mount namespace
 # of its own, where this user may make one.
 mkdir "$tmp/disk"
-if unshare -m true 2>/dev/null; then
-    unshare -m bash -c 'mount -t tmpfs -o size=16k orbits-test "$1" || exit 99
-        "$2" "${@:4}" >"$1/table.csv" 2>"$3/err"
-        st=$?
-        wc -l <"$1/table.csv" >"$3/rows"
-        exit $st' _ "$tmp/disk" "$program" "$tmp" --f $em --point L1 --count 200 2>"$tmp/mount"
+unshare -m bash -c 'mount -t tmpfs -o size=16k orbits-test "$1" || exit
+    "$2" "${@:4}" >"$1/table.csv" 2>"$3/err"
     st=$?
-    if [ "$st" = 99 ]; then
-        echo "no tmpfs can be mounted here ($(cat "$tmp/mount")): the full disk is /dev/full alone" >&2
-    else
-        written 1 "No space left on device"
-        rows=$(cat "$tmp/rows")
-        [ "$rows" -gt 1 ] && [ "$rows" -lt 201 ] || bad "a disk that fills: $rows lines written"
-    fi
+    wc -l <"$1/table.csv" >"$3/rows"
+    exit $st' _ "$tmp/disk" "$program" "$tmp" --f $em --point L1 --count 200 2>"$tmp/mount"
+st=$?
+if [ ! -e "$tmp/rows" ]; then
+    echo "no tmpfs can be mounted here ($(cat "$tmp/mount")): the full disk is /dev/full alone" >&2
+else
+    written 1 "No space left on device"
+    rows=$(cat "$tmp/rows")
+    [ "$rows" -gt 1 ] && [ "$rows" -lt 201 ] || bad "a disk that fills: $rows lines written"
 fi
 exit $fail
