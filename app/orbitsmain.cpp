@@ -1,5 +1,6 @@
 // Entry point of the orbits command: the orbits of a collinear point's periodic family as CSV, one through
-// a given x0 or the first N from the smallest outward. Exit status 0; 1 when the correction fails or the
+// a given x0 or the first N from the smallest outward; or where a tube of the orbit through x0 meets the
+// section through M2. Exit status 0; 1 when the correction fails or the
 // table cannot be written whole; 2 for anything asked that has no orbit (bad options too); then one line on
 // standard error says why.
 #include "app/orbittext.h"
@@ -12,7 +13,8 @@
 constexpr int maxcount = 5000; // orbits one run may list
 static orbit fam[maxcount];
 
-static const char *usage = "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N) [--step D]";
+static const char *usage = "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N) [--step D] "
+                           "[--manifold unstable|stable --branch inner|outer [--points N]]";
 
 static const char *me = "tidalscope-orbits: ";
 constexpr int quoted = 40; // characters of a typed text a message quotes at the most
@@ -106,9 +108,39 @@ struct request {
     double x0 = NAN;   // --x0, or NaN for a list
     int count = 0;     // --count, or 0 for one orbit
     double step = NAN; // --step, or NaN for the family's usual step
+    int kind = -1;     // --manifold: tubeunstable or tubestable, or -1 for the orbits themselves
+    int branch = -1;   // --branch: tubeinner or tubeouter, or -1
+    int points = 0;    // --points, or 0 for 100
 };
 
 static const char *unknown = "unknown option ";
+
+// The tube's options, as take below: --manifold, --branch and --points.
+static const char *taketube(const char *opt, const char *val, request &r) {
+    if (same(opt, "--manifold")) {
+        r.kind = same(val, "unstable") ? tubeunstable : same(val, "stable") ? tubestable : -1;
+        return r.kind != -1 ? nullptr : "--manifold needs unstable or stable, not ";
+    }
+    if (same(opt, "--branch")) {
+        r.branch = same(val, "inner") ? tubeinner : same(val, "outer") ? tubeouter : -1;
+        return r.branch != -1 ? nullptr : "--branch needs inner (towards M2) or outer, not ";
+    }
+    if (same(opt, "--points")) {
+        const bool ok = whole(val, r.points) && r.points <= tubemaxpoints;
+        return ok ? nullptr : "--points needs a whole number from 1 to 1000, not ";
+    }
+    return unknown;
+}
+
+// What a tube asked for lacks or has too much of, or nullptr when it is whole (or none is asked for).
+static const char *tubeclash(const request &r) {
+    if (r.kind == -1)
+        return r.branch == -1 && r.points == 0 ? nullptr : "--branch and --points go with --manifold";
+    if (r.branch == -1) return "--manifold needs --branch inner or outer";
+    if (std::isnan(r.x0)) return "--manifold takes the one orbit through --x0, not a list (--count)";
+    if (r.p == 3) return "--manifold: the tubes are made for the orbits of L1 and L2, not L3";
+    return nullptr;
+}
 
 // Takes option opt with its value val into r; nullptr when taken, else the start of the refusal, which
 // names val (opt for an unknown option).
@@ -126,7 +158,41 @@ static const char *take(const char *opt, const char *val, request &r) {
         return whole(val, r.count) ? nullptr : "--count needs a whole number from 1 to 5000, not ";
     if (same(opt, "--step"))
         return number(val, r.step) && r.step > 0 ? nullptr : "--step needs a decimal number above 0, not ";
-    return unknown;
+    return taketube(opt, val, r);
+}
+
+// Where the bodies of the tube asked for, of orbit o, meet the section, as CSV; how many stop short of it
+// and why, in a line. The exit status.
+static int tubeanswer(const request &r, const orbit &o) {
+    static tubepoint pt[tubemaxpoints];
+    const int n = r.points == 0 ? 100 : r.points;
+    const int why = tube(r.frac, r.p, o, r.kind, r.branch, pt, n);
+    if (why != tubeok) {
+        std::fprintf(stderr, "%sthe L%d orbit through x0 %.17g at f %.17g: %s\n", me, r.p, o.x0, r.frac,
+                     tubewhy(why));
+        return why == tubeorbit ? 1 : 2;
+    }
+    if (!line(tubecsvhead)) return unwritten("the table");
+    int stops[tubestep + 1] = {}, cut = 0;
+    for (int i = 0; i < n; ++i) {
+        ++stops[pt[i].end];
+        if (pt[i].end != tubecut) continue;
+        char row[200];
+        tubecsvrow(row, sizeof row, pt[i]);
+        if (!line(row)) return unwritten("the table");
+        ++cut;
+    }
+    if (std::fflush(stdout) != 0) return unwritten("the table");
+    if (cut == n) return 0;
+    std::fprintf(stderr, "%s%d of %d bodies stop short of the section:", me, n - cut, n);
+    const char *sep = "";
+    for (int e = tubeplot; e <= tubestep; ++e) {
+        if (stops[e] == 0) continue;
+        std::fprintf(stderr, "%s %d %s", sep, stops[e], tubestopwhy(e));
+        sep = ",";
+    }
+    std::fprintf(stderr, "\n");
+    return 0;
 }
 
 // The orbits asked for, as CSV; a failure or a list cut short said in one line. The exit status.
@@ -145,6 +211,7 @@ static int answer(const request &r) {
         std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
         return why == orbfail ? 1 : 2;
     }
+    if (r.kind != -1) return tubeanswer(r, fam[0]);
     if (!line(orbcsvhead)) return unwritten("the table");
     for (int i = 0; i < n; ++i) {
         char row[200];
@@ -178,5 +245,6 @@ int main(int argc, char **argv) {
     }
     if (std::isnan(r.frac) || r.p == 0 || std::isnan(r.x0) == (r.count == 0))
         return refuse("needs --f, --point and one of --x0 and --count; ", nullptr, usage);
+    if (const char *why = tubeclash(r)) return refuse(why);
     return answer(r);
 }

@@ -9,6 +9,11 @@
 # outside 0.001-0.5, another point, an x0 on the inner side of the point or past the mass); 1 when the
 # correction fails or the table cannot be written whole (a full disk, a closed output). Then one line says
 # why on standard error, and no row is printed, except that a list cut short keeps the rows found before it.
+# With --manifold unstable|stable --branch inner|outer [--points N] (and --x0, about L1 or L2): where N
+# bodies (100 if not given) of that tube of the orbit, set off from it at equal steps of time, first meet the
+# section x = 1 - f through the small mass, the header x,y,vx,vy,t,phase (t their time from the orbit, below 0
+# on the stable tube; phase where on the orbit they set off); one line on standard error counts those that
+# stop short of the section (out of the plot, at a mass, or still on their way after their time).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-viewer
@@ -16,7 +21,7 @@ say() { echo "orbits.sh: $*" >&2; }
 
 case ${1:-} in
 -h | --help)
-    sed -n '2,11s/^# \{0,1\}//p' "$0"
+    sed -n '2,16s/^# \{0,1\}//p' "$0"
     exit 0 ;;
 esac
 mkdir -p "$build"

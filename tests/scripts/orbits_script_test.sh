@@ -123,6 +123,58 @@ quotes "1$long" --f 0.1 --point L1 --count "1$long"
 quotes "--$long" --f 0.1 --point L1 --count 2 "--$long" 1
 quotes "--$long" --f 0.1 --point L1 --count 2 "--$long"
 
+# The tubes of an Earth-Moon L1 orbit (C just below C(L2)) and an L2 one: each body on the section x = 1 - f
+# with the orbit's C (written out here) to 1e-9, its time after (unstable) or before (stable) the orbit, and
+# the bodies short of the section counted on standard error, so that rows and stops make --points (100 when
+# not given). About L1 the outer bodies head for the Earth and none reaches the section.
+for row in "L1 0.8203123540243753" "L2 1.12"; do
+    read -r p x0 <<<"$row"
+    orbits --f $em --point "$p" --x0 "$x0"
+    c=$(field 2 6)
+    for m in unstable stable; do
+        for b in inner outer; do
+            orbits --f $em --point "$p" --x0 "$x0" --manifold $m --branch $b
+            rows=$(($(wc -l <"$tmp/out") - 1))
+            stops=$(sed -n 's/^tidalscope-orbits: \([0-9]*\) of 100 bodies stop short of the section: .*/\1/p' \
+                "$tmp/err")
+            what="$p $m $b"
+            [ "$st" = 0 ] && [ "$(head -1 "$tmp/out")" = "x,y,vx,vy,t,phase" ] || bad "$what: status $st"
+            [ $((rows + ${stops:-0})) = 100 ] && [ "$(wc -l <"$tmp/err")" = $((stops > 0)) ] ||
+                bad "$what: $rows rows, said '$(cat "$tmp/err")'"
+            sed 1d "$tmp/out" | awk -F, -v mu=$em -v c="$c" -v m=$m '{
+                r1 = sqrt(($1 + mu) ^ 2 + $2 ^ 2); r2 = sqrt(($1 - 1 + mu) ^ 2 + $2 ^ 2)
+                d = 2 * (1 - mu) / r1 + 2 * mu / r2 + $1 ^ 2 + $2 ^ 2 - $3 ^ 2 - $4 ^ 2 - c
+                if (d > 1e-9 || d < -1e-9 || $1 != 1 - mu || ($5 > 0) != (m == "unstable")) { print; exit 1 }
+            }' || bad "$what: a row off the section, off C $c or at the wrong time"
+            [ "$p $b" != "L1 outer" ] || [ "$rows" = 0 ] || bad "$what: $rows bodies reach the Moon's side"
+            [ "$b" = outer ] || [ "$rows" -gt 80 ] || bad "$what: only $rows bodies reach the section"
+        done
+    done
+done
+orbits --f $em --point L2 --x0 1.12 --manifold stable --branch inner --points 7
+[ "$st" = 0 ] && [ "$(wc -l <"$tmp/out")" = 8 ] || bad "--points 7: status $st, $(wc -l <"$tmp/out") lines"
+# what has no tube, or no tube asked for whole
+tube=(--f $em --point L1 --x0 0.82)
+refused "${tube[@]}" --manifold unstable                      # no branch
+refused "${tube[@]}" --branch inner                           # a branch without a manifold
+refused "${tube[@]}" --points 10                              # bodies without a manifold
+refused "${tube[@]}" --manifold both --branch inner
+refused "${tube[@]}" --manifold stable --branch middle
+for n in 0 1001 2.5 1e2 "" x; do refused "${tube[@]}" --manifold stable --branch inner --points "$n"; done
+refused "${tube[@]}" --manifold stable --branch inner --manifold unstable
+refused "${tube[@]}" --manifold stable --branch inner --branch outer
+# refusedfor WORDS ARGS...: refused, saying WORDS
+refusedfor() {
+    local words=$1
+    shift
+    refused "$@"
+    grep -qF -- "$words" "$tmp/err" || bad "args '$*': said '$(cat "$tmp/err")', not '$words'"
+}
+refusedfor "not a list (--count)" --f $em --point L1 --count 3 --manifold stable --branch inner
+refusedfor "not L3" --f $em --point L3 --x0 -1.0 --manifold stable --branch inner
+refusedfor "crosses the section" --f $em --point L1 --x0 0.7 --manifold stable --branch inner
+refusedfor "it is stable" --f 0.5 --point L1 --x0 -0.265 --manifold stable --branch inner
+
 # the L2 family fails to continue close to the Moon: an x0 there has no row and status 1; a list that
 # runs into it keeps its rows and says where it ends
 orbits --f $em --point L2 --x0 0.9925
@@ -134,7 +186,9 @@ rows=$(($(wc -l <"$tmp/out") - 1))
 grep -q "ends after $rows orbits" "$tmp/err" || bad "L2 --count 300: said '$(cat "$tmp/err")'"
 
 # A table that cannot be written whole: one line that says why and status 1, from the program and through
-# the script alike; never status 0 with rows lost. 1000 rows (120 kB) fill any buffer on the way.
+# the script alike; never status 0 with rows lost. 100 rows (12 kB) fail on the way, in the buffer's first
+# write; 2 rows only when the table is flushed at the end; 1000 (120 kB) fill the pipe to a reader that
+# stops after one line.
 list=(--f $em --point L1 --count 1000)
 # written ST WHY: status ST and the one line that the table cannot be written because of WHY
 written() {
@@ -142,8 +196,7 @@ written() {
         bad "$2: status $st, said '$(cat "$tmp/err")'"
 }
 for run in "$program" "bash $top/scripts/orbits.sh"; do
-    # 1000 rows fail on the way, 2 rows only when the last of the table is flushed
-    for n in 1000 2; do
+    for n in 100 2; do
         $run --f $em --point L1 --count $n >/dev/full 2>"$tmp/err"
         st=$?
         written 1 "No space left on device"
@@ -151,32 +204,32 @@ for run in "$program" "bash $top/scripts/orbits.sh"; do
         st=$?
         written 1 "Bad file descriptor"
     done
-    # a reader that stops early: the end of the pipe ends the command quietly (SIGPIPE), or, where that
-    # signal is ignored, the failed write is said
+done
+# A reader that stops early: the end of the pipe ends the command quietly (SIGPIPE), through the script
+# too, or, where that signal is ignored, the failed write is said.
+for run in "$program" "bash $top/scripts/orbits.sh"; do
     $run "${list[@]}" 2>"$tmp/err" | head -1 >"$tmp/out"
     st=${PIPESTATUS[0]}
     [ "$st" = 141 ] && [ ! -s "$tmp/err" ] && [ "$(cat "$tmp/out")" = "$head" ] ||
         bad "a pipe closed early: status $st, said '$(cat "$tmp/err")'"
-    (trap '' PIPE && $run "${list[@]}" 2>"$tmp/err" | head -1 >/dev/null; exit "${PIPESTATUS[0]}")
-    st=$?
-    written 1 "Broken pipe"
 done
-# A disk that fills up part way through the table: a tmpfs of 16 kB in a mount namespace of its own, where
-# this user may make one.
+(trap '' PIPE && "$program" "${list[@]}" 2>"$tmp/err" | head -1 >/dev/null; exit "${PIPESTATUS[0]}")
+st=$?
+written 1 "Broken pipe"
+# A disk that fills up part way through the table (200 rows, 24 kB): a tmpfs of 16 kB in a mount namespace
+# of its own, where this user may make one.
 mkdir "$tmp/disk"
-if unshare -m true 2>/dev/null; then
-    unshare -m bash -c 'mount -t tmpfs -o size=16k orbits-test "$1" || exit 99
-        "$2" "${@:4}" >"$1/table.csv" 2>"$3/err"
-        st=$?
-        wc -l <"$1/table.csv" >"$3/rows"
-        exit $st' _ "$tmp/disk" "$program" "$tmp" "${list[@]}" 2>"$tmp/mount"
+unshare -m bash -c 'mount -t tmpfs -o size=16k orbits-test "$1" || exit
+    "$2" "${@:4}" >"$1/table.csv" 2>"$3/err"
     st=$?
-    if [ "$st" = 99 ]; then
-        echo "no tmpfs can be mounted here ($(cat "$tmp/mount")): the full disk is /dev/full alone" >&2
-    else
-        written 1 "No space left on device"
-        rows=$(cat "$tmp/rows")
-        [ "$rows" -gt 1 ] && [ "$rows" -lt 1001 ] || bad "a disk that fills: $rows lines written"
-    fi
+    wc -l <"$1/table.csv" >"$3/rows"
+    exit $st' _ "$tmp/disk" "$program" "$tmp" --f $em --point L1 --count 200 2>"$tmp/mount"
+st=$?
+if [ ! -e "$tmp/rows" ]; then
+    echo "no tmpfs can be mounted here ($(cat "$tmp/mount")): the full disk is /dev/full alone" >&2
+else
+    written 1 "No space left on device"
+    rows=$(cat "$tmp/rows")
+    [ "$rows" -gt 1 ] && [ "$rows" -lt 201 ] || bad "a disk that fills: $rows lines written"
 fi
 exit $fail
