@@ -44,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE int search_orbitbytes() { return static_cast<int>(sizeof(or
 // the last answer).
 EMSCRIPTEN_KEEPALIVE int search_path(double frac, int i, double z, double cx, double cy) {
     if (i < 0 || i >= nfound) return 0;
-    startstate(); // the picture's mapping to pixels
+    startstate();       // the picture's mapping to pixels
     setzoom(z, cx, cy); // the page's view; one it would refuse leaves the whole picture
     const int n = orbpath(frac, found[i], path, points);
     for (int k = 0; k < n; ++k) path[k][0] = pixcol(path[k][0]), path[k][1] = pixrow(path[k][1]);
