@@ -47,22 +47,28 @@ static void eventicks() {
     }
 }
 
-// A round step for a shown width w: m (1, 2 or 5) times 10^e, so that five to ten steps span it.
-struct roundstep {
-    double m;
-    int e;
-};
-static roundstep stepfor(double w) {
-    const int e = static_cast<int>(std::floor(std::log10(w / 5)));
-    const double p = std::pow(10.0, e);
-    return {w <= 10 * p ? 1.0 : w <= 20 * p ? 2.0 : 5.0, e};
+// 10^n, exact for n up to 22, as every power of ten to that one is a double.
+static double tenpow(int n) {
+    double p = 1;
+    for (int k = 0; k < n; ++k) p *= 10;
+    return p;
 }
 
-// Tick k of a step: the double nearest k m 10^e, as the number written out would give (k times the step
-// would miss it by rounding), from whole numbers and an exact power of ten.
-static double tickat(double k, roundstep s) {
-    return s.e < 0 ? k * s.m / std::pow(10.0, -s.e) : k * s.m * std::pow(10.0, s.e);
+// A round step for a shown width w (3 at most): m (1, 2 or 5) over 10^n, so that five to ten steps span it.
+struct roundstep {
+    double m;
+    int n;
+};
+static roundstep stepfor(double w) {
+    int n = 1;
+    while (n < 22 && w * tenpow(n) < 5) ++n; // w / 5 at or above 10^-n
+    const double v = w * tenpow(n);
+    return {v <= 10 ? 1.0 : v <= 20 ? 2.0 : 5.0, n};
 }
+
+// Tick k of a step: the double nearest k m / 10^n, as the number written out would give (k times the step
+// would miss it by rounding), from whole numbers and an exact power of ten.
+static double tickat(double k, roundstep s) { return k * s.m / tenpow(s.n); }
 
 // A closer view's ticks, at the multiples of a round step that lie in the frame; top and bottom ones point
 // out of it, side ones into it, as in the whole picture.

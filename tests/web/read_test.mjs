@@ -454,10 +454,10 @@ describe('the link to a state', () => {
       ['a=b&'.repeat(10), refused(`${nopart('a=b')}; ${nopart('a=b')}; ${nopart('a=b')}; and 7 more`)],
       ['view=2&a&b&c', refused(`${nopart('a')}; ${nopart('b')}; ${nopart('c')}`)],
       ['f=' + '9'.repeat(100), refused(`"f=${'9'.repeat(37)}\u2026" lies outside 0.001 to 0.500`)],
-      ['zoom=' + 'x'.repeat(35), refused(nopart('zoom=' + 'x'.repeat(35)))],
-      ['zoom=' + 'x'.repeat(36), refused(`"zoom=${'x'.repeat(34)}\u2026"${nopart('').slice(2)}`)],
+      ['size=' + 'x'.repeat(35), refused(nopart('size=' + 'x'.repeat(35)))],
+      ['size=' + 'x'.repeat(36), refused(`"size=${'x'.repeat(34)}\u2026"${nopart('').slice(2)}`)],
       // a character of two halves is kept whole or left out whole
-      ['zoom=x' + '\u{1F600}'.repeat(30), refused(`"zoom=x${'\u{1F600}'.repeat(16)}\u2026"${nopart('').slice(2)}`)],
+      ['size=x' + '\u{1F600}'.repeat(30), refused(`"size=x${'\u{1F600}'.repeat(16)}\u2026"${nopart('').slice(2)}`)],
       ['view=4294967298', refused(notview('view=4294967298'))], ['view=01', refused(notview('view=01'))],
       ['view=2.0', refused(notview('view=2.0'))], ['view=%2B2', refused(notview('view=+2'))],
       ['view=', refused(notview('view='))], ['view=2', '', '0.100'],
