@@ -58,11 +58,17 @@ describe('the closer view on the page', () => {
     await drawn(page, () => page.keyboard.press('+'));
     assert.deepEqual(await view(page), { zoom: 16, cx: 0.988, cy: 0 });
     await page.waitForFunction(() => location.hash.includes('zoom=16&cx=0.988&cy=0'), null, { timeout: deadline });
+    // the wheel off the centre: a magnification and centre of many digits, which the link must keep exactly
+    await page.mouse.move(...(await at(page, 600.5, 250.5)));
+    await drawn(page, () => page.mouse.wheel(0, -100));
+    const shown = await view(page);
+    assert.ok(shown.zoom === 20 && shown.cx !== 0.988 && shown.cy !== 0, `the view ${JSON.stringify(shown)}`);
+    await page.waitForFunction(() => location.hash.includes('zoom=20&'), null, { timeout: deadline });
     const hash = await page.evaluate(() => location.hash);
     const picture = await readCanvas(page);
     assert.ok(compare(picture, first).count > 0, 'the closer picture differs from the one before');
     const again = await open(hash);
-    assert.deepEqual(await view(again), { zoom: 16, cx: 0.988, cy: 0 });
+    assert.deepEqual(await view(again), shown);
     const { count, box } = compare(await readCanvas(again), picture);
     assert.equal(count, 0, `${count} pixels differ from the picture the link was written from (${box})`);
     await page.context().close();
