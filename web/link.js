@@ -4,6 +4,11 @@
 // link is untrusted text: it is read in time linear in its length, up to 2000 characters, and quoted in short.
 // Quitting keeps the address and the link: Start again opens the state the program ended in.
 'use strict';
+// The link holds too what the page's other scripts hold beside the program (the orbits, the region): each
+// registers with linked.keep(get, set), get() giving its parts as they follow the program's ('&c=3.2', '' for
+// none) and set(give) taking those of a link opened (give(name): its text, undefined where the link leaves it
+// out or could not be opened), and calls linked.changed() when they change.
+const linked = { parts: [], keep: (get, set) => linked.parts.push({ get, set }), changed() {} };
 {
   const link = document.getElementById('link');
   const message = document.getElementById('link-message');
@@ -17,7 +22,8 @@
   const writeKept = () => location.hash !== kept && address(kept);
   const later = running.rested(250, writeKept);
 
-  const now = (state) => `#f=${state.ftext}&view=${state.view}&labels=${state.labels === 1 ? 'on' : 'off'}`;
+  const now = (state) => `#f=${state.ftext}&view=${state.view}&labels=${state.labels === 1 ? 'on' : 'off'}` +
+    linked.parts.map((p) => p.get()).join('');
 
   function address(hash) {
     if (!writable) return;
@@ -52,6 +58,19 @@
     return digits > 0 && points <= 1;
   }
 
+  // The other scripts' parts: what each may be, and how a message says so.
+  const onoff = (v) => v === 'on' || v === 'off';
+  const signed = (v) => decimal(v[0] === '-' ? v.slice(1) : v);
+  const kinds = {
+    point: [(v) => /^L[123]$/.test(v), 'point=L1, L2 or L3'],
+    orbit: [(v) => /^[1-9][0-9]?$/.test(v) && v <= 40, 'an orbit\'s number from orbit=1 to orbit=40'],
+    x0: [signed, 'a number such as x0=0.8'],
+    all: [onoff, 'all=on or all=off'],
+    c: [signed, 'a number such as c=3.2'],
+    shade: [onoff, 'shade=on or shade=off'],
+  };
+  const kind = (name) => Object.hasOwn(kinds, name) && kinds[name];
+
   // The parts of a fragment as the program's settings (by name: f, view, labels), and the parts that could not
   // be read, in words.
   function parse(text) {
@@ -68,7 +87,9 @@
       else if (name === 'labels' && (value === 'on' || value === 'off'))
         want.set('labels', [value === 'on' ? 1 : 0, part]);
       else if (name === 'labels') bad.push(`${quote(part)} is not labels=on or labels=off`);
-      else bad.push(`${quote(part)} is no part of a link here (f, view and labels are)`);
+      else if (kind(name) && value !== null && kind(name)[0](value)) want.set(name, [value, part]);
+      else if (kind(name)) bad.push(`${quote(part)} is not ${kind(name)[1]}`);
+      else bad.push(`${quote(part)} is no part of a link here (f, view, labels, ${Object.keys(kinds).join(', ')} are)`);
     }
     return { want, bad };
   }
@@ -96,6 +117,7 @@
       if (program._page_setview(view) !== 1) bad.push(`${quote(want.get('view')[1])} is not view=1 or view=2`);
       program._page_setlabels(labels);
     }
+    for (const p of linked.parts) p.set((name) => (bad.length ? undefined : want.get(name)?.[0]));
     if (bad.length > 0) {
       program._page_setf(first[0]), program._page_setview(first[1]), program._page_setlabels(first[2]);
       const more = bad.length > named ? `; and ${bad.length - named} more` : '';
@@ -103,6 +125,14 @@
         'The start state is shown instead.';
     } else if (writable) message.textContent = '';
   }
+
+  // a part of another script changed: the address and the link follow, as after a frame
+  linked.changed = () => {
+    const state = running.state; // null until a program's first frame and once it has ended
+    if (!state || now(state) === kept) return;
+    follow({ state, changed: { any: true } });
+    show({ state, changed: { any: true } });
+  };
 
   // the address follows a frame that changed the state
   function follow({ n, state, changed }) {
