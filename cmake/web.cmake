@@ -53,8 +53,8 @@ add_custom_command(OUTPUT ${site}/search.js
   DEPENDS tidalscope-search ${PROJECT_SOURCE_DIR}/web/search.js ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
   VERBATIM)
 
-set(pages index.html tidalscope.css program.js page.js fit.js keys.js panel.js read.css readout.js fraction.js link.js
-  save.js legend.js layers.js body.js exact.js orbits.js region.js)
+set(pages index.html tidalscope.css program.js quote.js page.js fit.js keys.js panel.js read.css readout.js
+  fraction.js link.js save.js legend.js layers.js body.js exact.js orbits.js region.js)
 set(copied)
 foreach(name ${pages})
   add_custom_command(OUTPUT ${site}/${name}
