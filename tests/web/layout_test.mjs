@@ -1,8 +1,10 @@
 // The page as one instrument, in headless Chromium at the screens a course meets: on a laptop the picture and
-// every tool that works on it in the first screen; on a phone the picture held in view while the tools under it
-// are used; on a tablet and at 200 % zoom the whole picture within the screen's height; the reading's box of one
-// size. And the gestures that never collide: a finger held on the picture reads and releases nothing, and the
-// exact form reads and releases at typed numbers (U and C from the closed form of the potential).
+// every tool that works on it in the first screen, and the orbits and the region a Page Down away with the
+// picture still whole; on a phone the picture held in view while the tools under it are used, and on upright
+// screens each control taking the focus brought in below the picture; on a tablet and at 200 % zoom the whole
+// picture within the screen's height; the reading's box of one size. And the gestures that never collide: a
+// finger held on the picture reads and releases nothing, and the exact form reads and releases at typed numbers
+// (U and C from the closed form of the potential).
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { closePages, frameAfterKeys, openPage, settled, stopClock } from '../../tools/browser.mjs';
@@ -96,8 +98,8 @@ describe('the layout', () => {
       });
   }
 
-  it('shows the orbits with their table and Fly it and the region\'s C one Page Down away on a laptop, 1366 × 768, the picture whole',
-    async () => {
+  it('shows the orbits, their table and Fly it, and the region\'s C a Page Down away on a laptop, 1366 × 768, '
+    + 'the picture whole', async () => {
       const { context, page } = await openAt({ viewport: { width: 1366, height: 768 } });
       try {
         await page.locator('#orbit-point input[value="1"]').check();
@@ -118,7 +120,8 @@ describe('the layout', () => {
           look();
         }));
         const got = await boxes(page, parts);
-        for (const s of parts) assert.ok(inside(got[s][0], got.view), `${s} at ${where(got[s][0])}, scrolled ${got.scrollY}`);
+        for (const s of parts)
+          assert.ok(inside(got[s][0], got.view), `${s} at ${where(got[s][0])}, scrolled ${got.scrollY}`);
         assert.equal(got['#tidalscope'][0].width, 800, 'the picture at one CSS pixel per canvas pixel');
       } finally {
         await context.close();
@@ -151,7 +154,8 @@ describe('the layout', () => {
           if (!at) break;
           seen.push(at.name);
           const view = { width: options.viewport.width, height: options.viewport.height };
-          assert.ok(inside(at.b, view) && at.b.top >= at.picture, `${at.name} at ${where(at.b)}, the picture to ${at.picture}`);
+          assert.ok(inside(at.b, view) && at.b.top >= at.picture,
+            `${at.name} at ${where(at.b)}, the picture down to ${at.picture}`);
         }
         assert.ok(seen.length > 25 && seen.includes('region-typed'), seen.join(' '));
       } finally {

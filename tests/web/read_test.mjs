@@ -272,7 +272,8 @@ describe('the potential under the pointer', () => {
     await p.locator('#press input[value=read]').check();
     await tap(400, 200);
     const t = await readout(p);
-    assert.deepEqual([t.x.text, t.y.text, t.u.text], ['-0.556', '0.556', potential(0.1, -100 / 180, 100 / 180).toFixed(4)]);
+    assert.deepEqual([t.x.text, t.y.text, t.u.text],
+      ['-0.556', '0.556', potential(0.1, -100 / 180, 100 / 180).toFixed(4)]);
     await touch('touchStart', 600, 200); // then a press held until the reading shows, at half a second
     await p.clock.runFor(499);
     assert.equal((await readout(p)).x.text, '-0.556', 'held for 499 ms');
