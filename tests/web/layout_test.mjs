@@ -207,7 +207,7 @@ describe('the layout', () => {
 });
 
 describe('the gestures', () => {
-  it('reads and releases nothing for a finger held still, where a tap releases a body', async () => {
+  it('reads and releases nothing for a finger held still, where a tap releases a body or reads', async () => {
     const { context, page } = await openAt({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
     try {
       assert.equal(await page.locator('#press input[value=read]').isChecked(), true, 'a finger reads at first');
@@ -232,11 +232,16 @@ describe('the gestures', () => {
       await touch('touchStart', 600, 200);
       await touch('touchEnd');
       assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 1, 'a tap released no body');
-      // with the switch on reading, a tap releases nothing
+      // with the switch on reading, a tap releases nothing and reads where it lifts
       await page.locator('#press input[value=read]').check();
       await touch('touchStart', 400, 400);
       await touch('touchEnd');
       assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 1, 'a tap released while reading');
+      // at (-100/180, -100/180) within the 2.2 canvas pixels of one screen pixel on this phone
+      for (const axis of ['x', 'y']) {
+        const v = Number(await page.locator(`#read-${axis}`).textContent());
+        assert.ok(Math.abs(v + 100 / 180) < 2.5 / 180, `a tap read ${axis} = ${v}`);
+      }
     } finally {
       await context.close();
     }
