@@ -52,7 +52,8 @@ const linked = { parts: [], keep: (get, set) => linked.parts.push({ get, set }),
 
   // The other scripts' parts: what each may be, and how a message says so.
   const onoff = (v) => v === 'on' || v === 'off';
-  const signed = (v) => decimal(v[0] === '-' ? v.slice(1) : v);
+  // a finite number as the page writes one (String of a double, -1e-7 too), matched in one pass
+  const signed = (v) => /^-?(\d+(\.\d*)?|\.\d+)(e[+-]?\d+)?$/.test(v) && Number.isFinite(Number(v));
   const kinds = {
     point: [(v) => /^L[123]$/.test(v), 'point=L1, L2 or L3'],
     orbit: [(v) => /^[1-9][0-9]?$/.test(v) && v <= 40, 'an orbit\'s number from orbit=1 to orbit=40'],

@@ -1,8 +1,8 @@
 // The potential under the pointer: x, y, U and C = -2U at the world point under it, and in the Lagrangian
 // view whether a body with the Jacobi constant of each critical level may be there. Every figure is the
 // program's; the page only formats it. A finger shows it by pressing and holding, or by a tap where the switch
-// says a press reads. A point typed in the exact
-// form (exact.js) is read the same way, and shown whenever no pointer is over the plot.
+// says a press reads. A point typed in the exact form (exact.js) is read the same way, and shown whenever no
+// pointer is over the plot.
 'use strict';
 {
   const canvas = document.getElementById('tidalscope');

@@ -67,6 +67,10 @@ const made = [
     await p.locator('#region-typed').fill('3.17215');
     await p.locator('#region-typed').press('Enter');
   }],
+  ['a C typed far out, written by the page with an exponent', '&c=1e-7&shade=on', async (p) => {
+    await p.locator('#region-typed').fill('0,0000001');
+    await p.locator('#region-typed').press('Enter');
+  }],
   ['a C from the slider, not shaded', '&c=3.0500', async (p) => {
     await p.locator('#region-c').fill('3.05');
   }],
@@ -147,7 +151,9 @@ describe('the orbits and the region kept', () => {
       ['point=L1&orbit=0', '"orbit=0" is not an orbit'], ['point=L1&orbit=012', '"orbit=012" is not an orbit'],
       ['point=L1&x0=%3Cscript%3Ealert(1)%3C%2Fscript%3E',
         '"x0=<script>alert(1)</script>" is not a number such as x0=0.8'],
-      ['point=L2&x0=1e3', '"x0=1e3" is not a number'], ['point=L2&x0=--1', '"x0=--1" is not a number'],
+      ['point=L2&x0=1e', '"x0=1e" is not a number'], ['point=L2&x0=--1', '"x0=--1" is not a number'],
+      ['point=L2&x0=1e999', '"x0=1e999" is not a number'], ['c=-Infinity', '"c=-Infinity" is not a number'],
+      ['c=0x10', '"c=0x10" is not a number'], ['c=3.1%20', '"c=3.1 " is not a number'],
       ['c=' + 'x'.repeat(100), `"c=${'x'.repeat(37)}\u2026" is not a number such as c=3.2`],
       ['c=3.1&shade=yes', '"shade=yes" is not shade=on or shade=off'], ['all=1', '"all=1" is not all=on or all=off'],
       ['point=L1&x0=0.8&x0=0.9', '"x0=0.9" gives x0 a second time'], ['c', '"c" is not a number'],
