@@ -1,8 +1,9 @@
-// Entry point of the orbits command: the orbits of a collinear point's periodic family as CSV, one through
-// a given x0 or the first N from the smallest outward. Exit status 0; 1 when the correction fails or the
-// table cannot be written whole; 2 for anything asked that has no orbit (bad options too); then one line on
-// standard error says why.
+// Entry point of the orbits command: the orbits of a collinear point's periodic family as CSV, those through
+// a given x0, the first N from the smallest along the family, or its bifurcation orbits. Exit status 0; 1
+// when the continuation fails or the table cannot be written whole; 2 for anything asked that has no orbit
+// (bad options too); then one line on standard error says why.
 #include "app/orbittext.h"
+#include "model/force.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,9 +11,12 @@
 #include <cstring>
 
 constexpr int maxcount = 5000; // orbits one run may list
+constexpr int maxbif = 100;    // bifurcation orbits one run may list
 static orbit fam[maxcount];
+static orbbif bif[maxbif];
 
-static const char *usage = "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N) [--step D]";
+static const char *usage =
+    "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N | --bifurcations) [--step D]";
 
 static const char *me = "tidalscope-orbits: ";
 constexpr int quoted = 40; // characters of a typed text a message quotes at the most
@@ -85,9 +89,12 @@ static bool number(const char *s, double &v) {
     return std::isfinite(v);
 }
 
-// The whole of text s, digits only, as a whole number from 1 to maxcount in v.
-static bool whole(const char *s, double &v) {
-    return *s != 0 && *digits(s) == 0 && number(s, v) && v >= 1 && v <= maxcount;
+// The whole of text s, digits only, as a whole number from 1 to maxcount in n.
+static bool whole(const char *s, int &n) {
+    double v = 0;
+    const bool ok = *s != 0 && *digits(s) == 0 && number(s, v) && v >= 1 && v <= maxcount;
+    n = ok ? static_cast<int>(v) : 0;
+    return ok;
 }
 
 // 1, 2 or 3 for the name of a collinear point, else 0.
@@ -98,11 +105,12 @@ static int point(const char *s) {
 }
 
 struct request {
-    double frac = NAN;  // --f
-    int p = 0;          // --point, 1-3
-    double x0 = NAN;    // --x0, or NaN for a list
-    double count = NAN; // --count, or NaN for one orbit
-    double step = NAN;  // --step, or NaN for the family's usual step
+    double frac = NAN; // --f
+    int p = 0;         // --point, 1-3
+    double x0 = NAN;   // --x0, or NaN
+    int count = 0;     // --count, or 0
+    bool bif = false;  // --bifurcations
+    double step = NAN; // --step, or NaN for the family's usual step
 };
 
 static const char *unknown = "unknown option ";
@@ -126,54 +134,91 @@ static const char *take(const char *opt, const char *val, request &r) {
     return unknown;
 }
 
-// The orbits asked for, as CSV; a failure or a list cut short said in one line. The exit status.
-static int answer(const request &r) {
-    const double step = std::isnan(r.step) ? orbstep(r.frac, r.p) : r.step;
-    int n = 0, why = orbnone;
-    if (!std::isnan(r.x0) && std::fabs(r.x0 - orbpoint(r.frac, r.p)) / step > orbmaxsteps)
-        return refuse("--step is too fine for that x0: more than a million steps from the point");
-    if (!std::isnan(r.x0)) {
-        why = orbitat(r.frac, r.p, r.x0, step, fam[0]);
-        n = why == orbnone ? 1 : 0;
-    } else {
-        why = family(r.frac, r.p, step, fam, static_cast<int>(r.count), n);
-    }
-    if (n == 0 && why != orbnone) {
-        std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
-        return why == orbfail ? 1 : 2;
-    }
-    if (!line(orbcsvhead)) return unwritten("the table");
+// The distance from Lp to the mass on the side of its first orbits, which the first step must stay short of.
+static double room(double mu, int p) {
+    const double xl = orbpoint(mu, p);
+    return p == 2 ? xl - xm2(mu) : p == 1 ? xl - xm1(mu) : xm1(mu) - xl;
+}
+
+// The exit status of a request that ended for reason why.
+static int status(int why) { return why == orbfail || why == orbfloor ? 1 : 2; }
+
+// The rows of orbits o[0..n) (with their bifurcations when b is given), then why the list ends if it ends
+// short (why not orbnone); every write checked. The exit status.
+static int table(const request &r, const orbit o[], const orbbif b[], int n, int why) {
+    if (!line(b != nullptr ? orbbifhead : orbcsvhead)) return unwritten("the table");
     for (int i = 0; i < n; ++i) {
-        char row[200];
-        orbcsvrow(row, sizeof row, r.p, r.frac, fam[i]);
+        char row[300];
+        if (b != nullptr)
+            orbbifrow(row, sizeof row, r.p, r.frac, b[i]);
+        else
+            orbcsvrow(row, sizeof row, r.p, r.frac, o[i]);
         if (!line(row)) return unwritten("the table");
     }
     // every row written, then why a list ends there
     if (std::fflush(stdout) != 0) return unwritten("the table");
     if (why == orbnone) return 0;
-    std::fprintf(stderr, "%sthe L%d family at f %.17g ends after %d orbits: %s\n", me, r.p, r.frac, n,
+    std::fprintf(stderr, "%sthe L%d family at f %.17g ends after %d orbits: %s", me, r.p, r.frac, n,
                  orbwhy(why));
-    return why == orbfail ? 1 : 2;
+    if (n > 0 && b == nullptr)
+        std::fprintf(stderr, " (the last listed passes %.6g from M%d)", o[n - 1].rmin, o[n - 1].near);
+    std::fputs("\n", stderr);
+    return status(why);
 }
 
-// Whether option argv[i] was given before it: a second value would silently replace the first.
-static bool again(char **argv, int i) {
-    for (int j = 1; j < i; j += 2)
-        if (same(argv[j], argv[i])) return true;
-    return false;
+// The orbits asked for, as CSV; a failure or a list cut short said in one line. The exit status.
+static int answer(const request &r) {
+    const double step = std::isnan(r.step) ? orbstep(r.frac, r.p) : r.step;
+    if (!(step < room(r.frac, r.p) - rclose)) {
+        char most[40];
+        std::snprintf(most, sizeof most, "%.6g", room(r.frac, r.p) - rclose);
+        return refuse("--step puts the first orbit past the mass beyond the point: it must be below ",
+                      nullptr, most);
+    }
+    int n = 0, why = orbnone;
+    if (!std::isnan(r.x0)) {
+        why = orbitsat(r.frac, r.p, r.x0, step, fam, maxcount, n);
+        if (n == 0) {
+            std::fprintf(stderr, "%sL%d at f %.17g, x0 %.17g: %s\n", me, r.p, r.frac, r.x0, orbwhy(why));
+            return status(why);
+        }
+        return table(r, fam, nullptr, n, orbnone);
+    }
+    if (r.bif) {
+        family(r.frac, r.p, step, fam, maxcount, n);
+        int nb = 0;
+        bifurcations(r.frac, fam, n, bif, maxbif, nb);
+        return table(r, nullptr, bif, nb, orbnone);
+    }
+    why = family(r.frac, r.p, step, fam, r.count, n);
+    if (n == 0) {
+        std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
+        return status(why);
+    }
+    return table(r, fam, nullptr, n, why);
 }
 
 int main(int argc, char **argv) {
     request r;
-    for (int i = 1; i < argc; i += 2) {
-        const char *opt = argv[i], *val = i + 1 < argc ? argv[i + 1] : nullptr;
+    const char *seen[8]; // the options so far: a second value would silently replace the first
+    int nseen = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char *opt = argv[i];
         if (same(opt, "-h") || same(opt, "--help"))
             return line(usage) && std::fflush(stdout) == 0 ? 0 : unwritten("the usage");
-        if (again(argv, i)) return refuse("", opt, " is given twice: give each option once");
+        for (int j = 0; j < nseen; ++j)
+            if (same(seen[j], opt)) return refuse("", opt, " is given twice: give each option once");
+        if (nseen < 8) seen[nseen++] = opt;
+        if (same(opt, "--bifurcations")) { // the one option without a value
+            r.bif = true;
+            continue;
+        }
+        const char *val = i + 1 < argc ? argv[++i] : nullptr;
         if (val == nullptr) return refuse("a value is missing after ", opt);
         if (const char *why = take(opt, val, r)) return refuse(why, why == unknown ? opt : val);
     }
-    if (std::isnan(r.frac) || r.p == 0 || std::isnan(r.x0) == std::isnan(r.count))
-        return refuse("needs --f, --point and one of --x0 and --count; ", nullptr, usage);
+    const int asked = !std::isnan(r.x0) + (r.count > 0) + r.bif;
+    if (std::isnan(r.frac) || r.p == 0 || asked != 1)
+        return refuse("needs --f, --point and one of --x0, --count and --bifurcations; ", nullptr, usage);
     return answer(r);
 }
