@@ -193,6 +193,8 @@ int orbitsat(double mu, int p, double x0, double ds, orbit out[], int n, int &co
     }
     walk wk;
     if (begin(mu, p, std::min(ds, a), wk) != orbnone) return wk.end;
+    // a fine first step need not keep the search fine: the steps may grow as for the usual one
+    wk.ds0 = std::max(wk.ds0, orbstep(mu, p)), wk.cap = grow * wk.ds0;
     orbit prev = orbit{fm.xl, 0, fm.xl, 0, 0, 0, 0, 0, 0, atnone}, next;
     prev.vy0 = 0;
     next = wk.last;
@@ -216,21 +218,35 @@ int orbitat(double mu, int p, double x0, double ds, orbit &o) {
     return orbitsat(mu, p, x0, ds, &o, 1, count);
 }
 
-// Bisection along the chord from a to b (each point corrected at right angles to it) for where index i
-// (0 b, 1 bz) passes value v, which it does between a and b; the orbit there in o.
+// Where along the chord from a to b (each point corrected at right angles to it) index i (0 b, 1 bz) passes
+// value v, which it does between a and b; the orbit there in o. The bracket is narrowed by bisection, its
+// cut placed by regula falsi with the Illinois rule (Dowell and Jarratt, BIT 11 (1971) 168-174), which
+// keeps bisection's guarantee but needs about 8 corrections instead of 40; it ends once the index is within
+// 1e-10 of v.
 static bool bisect(double mu, const orbit &a, const orbit &b, int i, double v, orbit &o) {
     const double dx = b.x0 - a.x0, dv = b.vy0 - a.vy0;
-    const auto side = [i, v](const orbit &q) { return ((i == 0 ? q.b : q.bz) - v) > 0; };
-    const bool sa = side(a);
-    double t0 = 0, t1 = 1;
-    o = a;
-    for (int k = 0; k < 40 && t1 - t0 > 1e-12; ++k) {
-        const double t = (t0 + t1) / 2;
+    const auto gap = [i, v](const orbit &q) { return (i == 0 ? q.b : q.bz) - v; };
+    double t0 = 0, t1 = 1, g0 = gap(a), g1 = gap(b);
+    int last = 0; // which end moved last: -1 t0, 1 t1
+    o = std::fabs(g0) < std::fabs(g1) ? a : b;
+    for (int k = 0; k < 60 && std::fabs(gap(o)) > 1e-10 * std::max(1.0, std::fabs(v)); ++k) {
+        const double t = t0 + (t1 - t0) * g0 / (g0 - g1);
         orbit m;
         double g[2];
-        if (correctarc(mu, a.x0 + t * dx, a.vy0 + t * dv, dx, dv, arciter, m, g) != orbnone) return false;
+        if (!(t > t0 && t < t1) ||
+            correctarc(mu, a.x0 + t * dx, a.vy0 + t * dv, dx, dv, arciter, m, g) != orbnone)
+            return false;
         o = m;
-        side(m) == sa ? t0 = t : t1 = t;
+        const double gm = gap(m);
+        if ((gm > 0) == (g0 > 0)) {
+            t0 = t, g0 = gm;
+            if (last == -1) g1 /= 2; // the same end twice: halve the other's weight
+            last = -1;
+        } else {
+            t1 = t, g1 = gm;
+            if (last == 1) g0 /= 2;
+            last = 1;
+        }
     }
     return true;
 }

@@ -85,8 +85,9 @@ struct orbbif {
     double value; // the value it passes, 1 or -1
 };
 
-// The bifurcation orbits of the first n orbits of a family (out of family), found by bisection along it
-// between the two neighbours where an index passes +1 or -1, up to nb of them in out; count gets how many.
+// The bifurcation orbits of the first n orbits of a family (out of family), found by bisection (with
+// regula falsi's cuts) along it between the two neighbours where an index passes +1 or -1, to 1e-10 of that
+// value, up to nb of them in out; count gets how many.
 void bifurcations(double mu, const orbit fam[], int n, orbbif out[], int nb, int &count);
 
 // Up to n points (x, y) of the orbit at equal steps of time over one period from its start, the last point
