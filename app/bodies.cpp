@@ -21,13 +21,13 @@ static bool isbody(int i) { return i >= 0 && i < nbodies; }
 // A place a release may take: one never used since the clear, or one whose body left the picture.
 static bool isfree(int i) { return i >= nbodies || bodies[i].end == endfar; }
 
-int pgrelease(double px, double py, double dpx, double dpy) {
-    if (pginplot(px, py) == 0) return -1;
+// The one release, in world units as the model takes them, into the lowest free place: the place, or -1.
+static int start(double x, double y, double vx, double vy) {
     int i = 0;
     while (i < maxbodies && !isfree(i)) ++i;
     if (i == maxbodies) return -1;
     body b;
-    release(b, f, worldx(px), worldy(py), dpx / scale, -dpy / scale);
+    release(b, f, x, y, vx, vy);
     if (b.end == endinput) return -1;
     bodies[i] = b;
     born[i] = bodyclock;
@@ -35,8 +35,16 @@ int pgrelease(double px, double py, double dpx, double dpy) {
     return i;
 }
 
+// A press on the canvas: its pixels turned into the world here, once.
+int pgrelease(double px, double py, double dpx, double dpy) {
+    if (pginplot(px, py) == 0) return -1;
+    return start(worldx(px), worldy(py), dpx / scale, -dpy / scale);
+}
+
+// Typed numbers go to the model as typed; the pixel of (x, y) only says whether it lies inside the frame.
 int pgreleaseat(double x, double y, double vx, double vy) {
-    return pgrelease(pixcol(x), pixrow(y), vx * scale, -vy * scale);
+    if (pginplot(pixcol(x), pixrow(y)) == 0) return -1;
+    return start(x, y, vx, vy);
 }
 
 int pgbodies() { return nbodies; }
@@ -102,9 +110,9 @@ int pgcurve(int i) {
     return nsegs;
 }
 
-int pgseg(int k, int c) {
+int pgcurveseg(int k, int end) {
     if (k < 0 || k >= nsegs) return 0;
     const pixseg &s = segs[k];
     const int ends[4] = {s.x0, s.y0, s.x1, s.y1};
-    return c >= 0 && c < 4 ? ends[c] : 0;
+    return end >= 0 && end < 4 ? ends[end] : 0;
 }

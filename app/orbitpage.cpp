@@ -1,9 +1,7 @@
-// The page's periodic orbits and allowed region: a family for the current f with its figures, its CSV as
-// the orbits command prints it and its paths in canvas pixels, and the region a Jacobi constant forbids as
-// runs of pixels.
+// The page's periodic orbits: a family for the current f with its figures, its CSV as the orbits command
+// prints it and its paths in canvas pixels.
 #include "app/orbittext.h"
 #include "app/page.h"
-#include "model/model.h"
 #include "model/orbits.h"
 #include "raster/raster.h"
 #include "state/plotstate.h"
@@ -20,12 +18,6 @@ static int famwhy = orbinput;    // why the family stopped
 static double path[maxpath][2]; // the last path asked for, in canvas pixels
 static int npath = 0;
 
-struct run {
-    short row, first, last; // pixel row and the first and last pixels of a run along it
-};
-static run runs[maxruns];
-static int nruns = 0;
-
 static bool isorbit(int i) { return (i >= 0 && i < nfam) || (i == maxorbits && typed); }
 
 int pgfamily(int p, int n) {
@@ -36,6 +28,10 @@ int pgfamily(int p, int n) {
 
 int pgfamilywhy() { return famwhy; }
 
+int pgmaxorbits() { return maxorbits; }
+
+const char *pgorbitreason(int why) { return orbwhy(why); }
+
 int pgorbitat(double x0) {
     typed = false;
     const int why = orbitat(famf, famp, x0, orbstep(famf, famp), fam[maxorbits]);
@@ -43,12 +39,12 @@ int pgorbitat(double x0) {
     return why;
 }
 
-double pgorbit(int i, int c) {
+double pgorbit(int i, int figure) {
     if (!isorbit(i)) return NAN;
     const orbit &o = fam[i];
     const double lmax = o.nu + std::sqrt(o.nu * o.nu - 1); // the larger root of l + 1/l = 2 nu
     const double fig[] = {o.x0, o.vy0, o.t, o.c, o.nu, o.x1, o.t / std::log(lmax)};
-    return c >= 0 && c < 7 ? fig[c] : NAN;
+    return figure >= 0 && figure < 7 ? fig[figure] : NAN;
 }
 
 const char *pgorbitcsv(int i) {
@@ -74,37 +70,3 @@ int pgorbitpath(int i, int n) {
 
 double pgpathx(int k) { return k >= 0 && k < npath ? path[k][0] : NAN; }
 double pgpathy(int k) { return k >= 0 && k < npath ? path[k][1] : NAN; }
-
-int pgregion(double c) {
-    model_update();
-    nruns = 0;
-    int x0, y0, x1, y1;
-    chg(xmin, ymax, x0, y0);
-    chg(xmax, -ymax, x1, y1);
-    const double u0 = -c / 2;
-    for (int py = y0 + 1; py < y1; ++py) {
-        const double y = worldy(py + 0.5);
-        int start = -1; // first pixel of the run being found, or -1
-        for (int px = x0 + 1; px <= x1; ++px) {
-            const bool out = px < x1 && pot(worldx(px + 0.5), y) > u0;
-            if (out && start < 0) start = px;
-            if (out || start < 0) continue;
-            if (nruns == maxruns) return nruns = 0, -1;
-            runs[nruns++] =
-                run{static_cast<short>(py), static_cast<short>(start), static_cast<short>(px - 1)};
-            start = -1;
-        }
-    }
-    return nruns;
-}
-
-int pgrun(int k, int e) {
-    if (k < 0 || k >= nruns || e < 0 || e > 2) return -1;
-    return e == 0 ? runs[k].row : e == 1 ? runs[k].first : runs[k].last;
-}
-
-double pgcritical(int i) {
-    model_update();
-    const double x[] = {xl1, xl2, xl3, xl4}, y[] = {0, 0, 0, yl4};
-    return i >= 0 && i < 4 ? -2 * pot(x[i], y[i]) : NAN;
-}

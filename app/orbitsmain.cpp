@@ -1,7 +1,8 @@
 // Entry point of the orbits command: the orbits of a collinear point's periodic family as CSV, those through
-// a given x0, the first N from the smallest along the family, or its bifurcation orbits. Exit status 0; 1
-// when the continuation fails or the table cannot be written whole; 2 for anything asked that has no orbit
-// (bad options too); then one line on standard error says why.
+// a given x0, the first N from the smallest along the family, or its bifurcation orbits; or where a tube of
+// the orbit through x0 meets the section through M2. Exit status 0; 1 when the continuation fails or the
+// table cannot be written whole; 2 for anything asked that has no orbit (bad options too); then one line on
+// standard error says why.
 #include "app/orbittext.h"
 #include "model/force.h"
 #include <cerrno>
@@ -15,8 +16,8 @@ constexpr int maxbif = 100;    // bifurcation orbits one run may list
 static orbit fam[maxcount];
 static orbbif bif[maxbif];
 
-static const char *usage =
-    "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N | --bifurcations) [--step D]";
+static const char *usage = "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N | --bifurcations) "
+                           "[--step D] [--manifold unstable|stable --branch inner|outer [--points N]]";
 
 static const char *me = "tidalscope-orbits: ";
 constexpr int quoted = 40; // characters of a typed text a message quotes at the most
@@ -89,12 +90,12 @@ static bool number(const char *s, double &v) {
     return std::isfinite(v);
 }
 
-// The whole of text s, digits only, as a whole number from 1 to maxcount in n.
-static bool whole(const char *s, int &n) {
-    double v = 0;
-    const bool ok = *s != 0 && *digits(s) == 0 && number(s, v) && v >= 1 && v <= maxcount;
-    n = ok ? static_cast<int>(v) : 0;
-    return ok;
+// The whole of text s, digits only, as a whole number from 1 to maxcount in v.
+static bool whole(const char *s, int &v) {
+    double d = 0;
+    if (!(*s != 0 && *digits(s) == 0 && number(s, d) && d >= 1 && d <= maxcount)) return false;
+    v = static_cast<int>(d);
+    return true;
 }
 
 // 1, 2 or 3 for the name of a collinear point, else 0.
@@ -111,9 +112,40 @@ struct request {
     int count = 0;     // --count, or 0
     bool bif = false;  // --bifurcations
     double step = NAN; // --step, or NaN for the family's usual step
+    int kind = -1;     // --manifold: tubeunstable or tubestable, or -1 for the orbits themselves
+    int branch = -1;   // --branch: tubeinner or tubeouter, or -1
+    int points = 0;    // --points, or 0 for 100
 };
 
 static const char *unknown = "unknown option ";
+
+// The tube's options, as take below: --manifold, --branch and --points.
+static const char *taketube(const char *opt, const char *val, request &r) {
+    if (same(opt, "--manifold")) {
+        r.kind = same(val, "unstable") ? tubeunstable : same(val, "stable") ? tubestable : -1;
+        return r.kind != -1 ? nullptr : "--manifold needs unstable or stable, not ";
+    }
+    if (same(opt, "--branch")) {
+        r.branch = same(val, "inner") ? tubeinner : same(val, "outer") ? tubeouter : -1;
+        return r.branch != -1 ? nullptr : "--branch needs inner (towards M2) or outer, not ";
+    }
+    if (same(opt, "--points")) {
+        const bool ok = whole(val, r.points) && r.points <= tubemaxpoints;
+        return ok ? nullptr : "--points needs a whole number from 1 to 1000, not ";
+    }
+    return unknown;
+}
+
+// What a tube asked for lacks or has too much of, or nullptr when it is whole (or none is asked for).
+static const char *tubeclash(const request &r) {
+    if (r.kind == -1)
+        return r.branch == -1 && r.points == 0 ? nullptr : "--branch and --points go with --manifold";
+    if (r.branch == -1) return "--manifold needs --branch inner or outer";
+    if (std::isnan(r.x0))
+        return "--manifold takes the one orbit through --x0, not a list (--count, --bifurcations)";
+    if (r.p == 3) return "--manifold: the tubes are made for the orbits of L1 and L2, not L3";
+    return nullptr;
+}
 
 // Takes option opt with its value val into r; nullptr when taken, else the start of the refusal, which
 // names val (opt for an unknown option).
@@ -131,7 +163,41 @@ static const char *take(const char *opt, const char *val, request &r) {
         return whole(val, r.count) ? nullptr : "--count needs a whole number from 1 to 5000, not ";
     if (same(opt, "--step"))
         return number(val, r.step) && r.step > 0 ? nullptr : "--step needs a decimal number above 0, not ";
-    return unknown;
+    return taketube(opt, val, r);
+}
+
+// Where the bodies of the tube asked for, of orbit o, meet the section, as CSV; how many stop short of it
+// and why, in a line. The exit status.
+static int tubeanswer(const request &r, const orbit &o) {
+    static tubepoint pt[tubemaxpoints];
+    const int n = r.points == 0 ? 100 : r.points;
+    const int why = tube(r.frac, r.p, o, r.kind, r.branch, pt, n);
+    if (why != tubeok) {
+        std::fprintf(stderr, "%sthe L%d orbit through x0 %.17g at f %.17g: %s\n", me, r.p, o.x0, r.frac,
+                     tubewhy(why));
+        return why == tubeorbit ? 1 : 2;
+    }
+    if (!line(tubecsvhead)) return unwritten("the table");
+    int stops[tubestep + 1] = {}, cut = 0;
+    for (int i = 0; i < n; ++i) {
+        ++stops[pt[i].end];
+        if (pt[i].end != tubecut) continue;
+        char row[200];
+        tubecsvrow(row, sizeof row, pt[i]);
+        if (!line(row)) return unwritten("the table");
+        ++cut;
+    }
+    if (std::fflush(stdout) != 0) return unwritten("the table");
+    if (cut == n) return 0;
+    std::fprintf(stderr, "%s%d of %d bodies stop short of the section:", me, n - cut, n);
+    const char *sep = "";
+    for (int e = tubeplot; e <= tubestep; ++e) {
+        if (stops[e] == 0) continue;
+        std::fprintf(stderr, "%s %d %s", sep, stops[e], tubestopwhy(e));
+        sep = ",";
+    }
+    std::fprintf(stderr, "\n");
+    return 0;
 }
 
 // The distance from Lp to the mass on the side of its first orbits, which the first step must stay short of.
@@ -143,8 +209,8 @@ static double room(double mu, int p) {
 // The exit status of a request that ended for reason why.
 static int status(int why) { return why == orbfail || why == orbfloor ? 1 : 2; }
 
-// The rows of orbits o[0..n) (with their bifurcations when b is given), then why the list ends if it ends
-// short (why not orbnone); every write checked. The exit status.
+// The rows of orbits o[0..n) (or of bifurcation orbits b[0..n) when b is given), then why the list ends if
+// it ends short (why not orbnone); every write checked. The exit status.
 static int table(const request &r, const orbit o[], const orbbif b[], int n, int why) {
     if (!line(b != nullptr ? orbbifhead : orbcsvhead)) return unwritten("the table");
     for (int i = 0; i < n; ++i) {
@@ -182,7 +248,7 @@ static int answer(const request &r) {
             std::fprintf(stderr, "%sL%d at f %.17g, x0 %.17g: %s\n", me, r.p, r.frac, r.x0, orbwhy(why));
             return status(why);
         }
-        return table(r, fam, nullptr, n, orbnone);
+        return r.kind != -1 ? tubeanswer(r, fam[0]) : table(r, fam, nullptr, n, orbnone);
     }
     if (r.bif) {
         family(r.frac, r.p, step, fam, maxcount, n);
@@ -200,7 +266,7 @@ static int answer(const request &r) {
 
 int main(int argc, char **argv) {
     request r;
-    const char *seen[8]; // the options so far: a second value would silently replace the first
+    const char *seen[16]; // the options so far: a second value would silently replace the first
     int nseen = 0;
     for (int i = 1; i < argc; ++i) {
         const char *opt = argv[i];
@@ -208,7 +274,7 @@ int main(int argc, char **argv) {
             return line(usage) && std::fflush(stdout) == 0 ? 0 : unwritten("the usage");
         for (int j = 0; j < nseen; ++j)
             if (same(seen[j], opt)) return refuse("", opt, " is given twice: give each option once");
-        if (nseen < 8) seen[nseen++] = opt;
+        if (nseen < 16) seen[nseen++] = opt;
         if (same(opt, "--bifurcations")) { // the one option without a value
             r.bif = true;
             continue;
@@ -220,5 +286,6 @@ int main(int argc, char **argv) {
     const int asked = !std::isnan(r.x0) + (r.count > 0) + r.bif;
     if (std::isnan(r.frac) || r.p == 0 || asked != 1)
         return refuse("needs --f, --point and one of --x0, --count and --bifurcations; ", nullptr, usage);
+    if (const char *why = tubeclash(r)) return refuse(why);
     return answer(r);
 }

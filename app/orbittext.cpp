@@ -1,4 +1,4 @@
-// The periodic orbits as text, one format for the command and the page.
+// The periodic orbits and their tubes as text, one format for the command and the page.
 #include "app/orbittext.h"
 #include <cstdio>
 
@@ -24,5 +24,29 @@ const char *orbwhy(int reason) {
     default:
         return "no orbit of that family: f must be 0.001-0.5, the point L1, L2 or L3, and x0 beyond the "
                "point (below it for L1 and L2, above it for L3), short of the mass on that side";
+    }
+}
+
+int tubecsvrow(char *buf, int n, const tubepoint &c) {
+    return std::snprintf(buf, n, "%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", c.x, c.y, c.vx, c.vy, c.t, c.phase);
+}
+
+const char *tubewhy(int reason) {
+    switch (reason) {
+    case tubeok: return "the tube is there";
+    case tubeorbit: return "the correction failed: it was not found again";
+    case tubeflat: return "no tube leaves it, for it is stable (no eigenvalue off the unit circle)";
+    case tubecross: return "it crosses the section x = 1 - f itself, so its tubes have no first cut there";
+    default: return "no tube of that orbit: the tubes are made for the orbits of L1 and L2, 1 to 1000 bodies";
+    }
+}
+
+const char *tubestopwhy(int end) {
+    switch (end) {
+    case tubeplot: return "out of the plot";
+    case tubem1: return "within 0.001 of M1";
+    case tubem2: return "within 0.001 of M2";
+    case tubelong: return "still on their way when their time was up";
+    default: return "where the step size collapsed";
     }
 }

@@ -5,6 +5,7 @@
 #include "state/plotstate.h"
 #include "model/model.h"
 #include "model/motion.h"
+#include "plot/plot.h"
 #include "raster/raster.h"
 #include <GL/glut.h>
 #include <cmath>
@@ -45,12 +46,12 @@ const char *pgftext() {
     return text;
 }
 
-const char *pgrow(int i) {
-    if (i < 0 || i >= panelrows) return "";
+const char *pgrow(int row) {
+    if (row < 0 || row >= panelrows) return "";
     model_update();
     char buf[16];
-    rowx(i, buf);
-    std::snprintf(text, sizeof text, "%s", rowtempl(i));
+    rowx(row, buf);
+    std::snprintf(text, sizeof text, "%s", rowtempl(row));
     // the number is drawn over column 4 on; its blanks leave the template's glyphs in place
     for (int k = 0; buf[k] != 0; ++k)
         if (buf[k] != ' ') text[4 + k] = buf[k];
@@ -60,22 +61,15 @@ const char *pgrow(int i) {
 double pgworldx(double px) { return worldx(px); }
 double pgworldy(double py) { return worldy(py); }
 
-// The frame's left column, top row, right column and bottom row, where the plot draws its lines.
-static void edges(int e[4]) {
-    chg(xmin, ymax, e[0], e[1]);
-    chg(xmax, -ymax, e[2], e[3]);
-}
-
-int pgframe(int c) {
-    int e[4];
-    edges(e);
-    return c >= 0 && c < 4 ? e[c] : 0;
+int pgframe(int edge) {
+    const frameedges e = plotframe();
+    const int side[4] = {e.left, e.top, e.right, e.bottom};
+    return edge >= 0 && edge < 4 ? side[edge] : 0;
 }
 
 int pginplot(double px, double py) {
-    int e[4];
-    edges(e);
-    return px > e[0] && px < e[2] && py > e[1] && py < e[3] ? 1 : 0;
+    const frameedges e = plotframe();
+    return px > e.left && px < e.right && py > e.top && py < e.bottom ? 1 : 0;
 }
 
 double pgpot(double x, double y) { return atmass(f, x, y) == endnone ? exactpot(f, x, y) : std::nan(""); }
@@ -87,14 +81,14 @@ int pglevels() {
 }
 
 // The table as pglevels (or the last frame) left it, not worked out again for every entry.
-double pglevel(int i) { return i >= 0 && i < level ? fl[i] : 0; }
-int pgpalette(int i) { return i >= 0 && i < level ? static_cast<int>(cl[i]) : 1; }
+double pglevel(int n) { return n >= 0 && n < level ? fl[n] : 0; }
+int pgpalette(int n) { return n >= 0 && n < level ? static_cast<int>(cl[n]) : 1; }
 
-double pgrgb(int k, int c) { return c >= 0 && c < 3 ? palettecolour(k)[c] : 0; }
+double pgrgb(int colour, int part) { return part >= 0 && part < 3 ? palettecolour(colour)[part] : 0; }
 
-int pgreach(double x, double y, int i) {
-    if (i < 0 || i >= level) return -1;
-    return pot(x, y) <= fl[i] ? 1 : 0;
+int pgreach(double x, double y, int n) {
+    if (n < 0 || n >= level) return -1;
+    return pot(x, y) <= fl[n] ? 1 : 0;
 }
 
 double pgjacobi(double u) { return -2 * u; }

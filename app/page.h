@@ -1,8 +1,11 @@
 // What the page around the picture may ask of the program, and the few settings it may change. Every figure
 // the page shows comes from here, computed by the program's own code, so the page never computes one twice.
+// One section per subject; an argument that picks one of several things is named for what it picks, and c
+// is always a Jacobi constant.
 #pragma once
 
-// The settings: f, the view mode as the keys set it (1 normal contours, 2 Lagrangian points), labels 1 or 0.
+// ---- The settings (app/page.cpp) ----
+// f, the view mode as the keys set it (1 normal contours, 2 Lagrangian points), labels 1 or 0.
 double pgf();
 int pgview();
 int pglabels();
@@ -14,37 +17,40 @@ int pgsetf(double v);
 int pgsetview(int v);
 int pgsetlabels(int on);
 
-// The panel's text as the panel draws it for the current f: f itself, and row i (0 M1, 1 M2, 2 L1, 3 L2,
-// 4 L3, 5 L4) with its name, x and y. The text stays valid until the next call.
+// ---- The panel (app/page.cpp) ----
+// The panel's text as the panel draws it for the current f: f itself, and its row (0 M1, 1 M2, 2 L1, 3 L2,
+// 4 L3, 5 L4) with the name, x and y. The text stays valid until the next call.
 const char *pgftext();
-const char *pgrow(int i);
+const char *pgrow(int row);
 
+// ---- The plot frame and its pixels (app/page.cpp) ----
 // The world point at canvas position (px, py), the inverse of the picture's mapping (which truncates it back
 // to the pixel), and whether that position lies inside the plot frame (within the green frame lines).
 double pgworldx(double px);
 double pgworldy(double py);
 int pginplot(double px, double py);
-// The frame's pixels: edge c (0 left column, 1 top row, 2 right column, 3 bottom row) on which its green
-// lines are drawn; pginplot's positions lie strictly between them. 0 for any other c.
-int pgframe(int c);
+// The frame's pixels (plot/plot.h): the edge (0 left column, 1 top row, 2 right column, 3 bottom row) on
+// which its green lines are drawn; pginplot's positions lie strictly between them. 0 for any other edge.
+int pgframe(int edge);
 
+// ---- The potential and its levels (app/page.cpp) ----
 // The effective potential U at a world point for the current f, exact (unsoftened): the U a body's Jacobi
 // constant is made of. Not a number within rclose of a mass (model/motion.h), where a body's path ends and no
 // figure is shown.
 double pgpot(double x, double y);
 
-// The level table of the current view for the current f: how many levels (worked out afresh), then each
-// one's U and palette index as that call (or the last frame) left the table.
+// The level table of the current view for the current f: how many levels (worked out afresh), then level
+// n's U and palette index as that call (or the last frame) left the table.
 int pglevels();
-double pglevel(int i);
-int pgpalette(int i);
-// Component c (0 red, 1 green, 2 blue) of palette colour k, as the program hands it to OpenGL.
-double pgrgb(int k, int c);
+double pglevel(int n);
+int pgpalette(int n);
+// Part (0 red, 1 green, 2 blue) of palette colour (0-15), as the program hands it to OpenGL.
+double pgrgb(int colour, int part);
 
-// Whether a body at rest at world point (x, y) may be there with the Jacobi constant of level i of the level
+// Whether a body at rest at world point (x, y) may be there with the Jacobi constant of level n of the level
 // table as pglevels (or the last frame) left it: 1 when U at the point, as the contours sample it, is at or
-// below that level, 0 when above it, -1 for an i outside the table.
-int pgreach(double x, double y, int i);
+// below that level, 0 when above it, -1 for an n outside the table.
+int pgreach(double x, double y, int n);
 // The Jacobi constant C = -2U of a body at rest where the potential is u.
 double pgjacobi(double u);
 
@@ -65,7 +71,8 @@ constexpr double rleave = 3;
 // and has ended at once.
 int pgrelease(double px, double py, double dpx, double dpy);
 // The same release at world point (x, y) with velocity (vx, vy) in world units per time unit, for a release
-// typed as numbers: the body a drag from the pixel place of (x, y) of that length in pixels would give.
+// typed as numbers: the body starts at exactly those numbers (a press starts at the world point of its
+// pixels), refused as a press at the pixel place of (x, y) would be.
 int pgreleaseat(double x, double y, double vx, double vy);
 
 // How many places have held a body since the clear: bodies 0 to pgbodies() - 1, moving or ended.
@@ -97,23 +104,30 @@ double pgbodysteps(int i);
 
 // Traces body i's zero-velocity curve, U = -C/2 for its C at release, with the contour walk of the plot for
 // the current f: returns how many pixel segments it has (0 when i is no body, has no C or belongs to another
-// f), and pgseg(k, c) gives end coordinate c (0 x0, 1 y0, 2 x1, 3 y1) of segment k, as gline takes them.
+// f), and pgcurveseg(k, end) gives one end coordinate (0 x0, 1 y0, 2 x1, 3 y1) of segment k, as gline takes
+// them.
 int pgcurve(int i);
-int pgseg(int k, int c);
+int pgcurveseg(int k, int end);
 
+// ---- The periodic orbits (app/orbitpage.cpp) ----
 // Periodic orbits about L1, L2 and L3 for the current f (model/orbits.h), for the page's orbits part. A
 // family of up to maxorbits orbits of Lp from the smallest outward, at the usual amplitude step: how many
 // were found (0 for p outside 1-3 or n outside 1-maxorbits), and why it stopped (0 when it has all n).
 constexpr int maxorbits = 100;
 int pgfamily(int p, int n);
 int pgfamilywhy();
+// The most orbits a family may have (maxorbits), which is also the number of the orbit through a typed x0.
+int pgmaxorbits();
+// A reason a family stopped or an orbit could not be had (as pgfamilywhy and pgorbitat give it) in the
+// orbits command's words, a sentence without a newline or a full stop.
+const char *pgorbitreason(int why);
 // The orbit of the same point's family through x0, kept apart as orbit number maxorbits: 0 when it is
 // there, else why not (as pgfamilywhy).
 int pgorbitat(double x0);
-// Figure c of orbit i (0 x0, 1 vy0, 2 period, 3 Jacobi constant, 4 stability index, 5 the other crossing of
+// A figure of orbit i (0 x0, 1 vy0, 2 period, 3 Jacobi constant, 4 stability index, 5 the other crossing of
 // the x axis, 6 the time in which a small deviation grows e-fold, T / ln lmax, infinite for a stable orbit);
 // NaN for an orbit or figure that is not there.
-double pgorbit(int i, int c);
+double pgorbit(int i, int figure);
 // Orbit i as the orbits command prints it: its CSV header and row, each with a newline; empty for an
 // orbit that is not there. Valid until the next call.
 const char *pgorbitcsv(int i);
@@ -125,13 +139,14 @@ int pgorbitpath(int i, int n);
 double pgpathx(int k);
 double pgpathy(int k);
 
+// ---- The region a Jacobi constant allows (app/region.cpp) ----
 // The region a body of Jacobi constant c cannot reach for the current f (U > -c/2) inside the plot frame,
 // as runs of pixels along the rows, each pixel judged at its centre: how many runs (-1 when they would
-// not fit in maxruns), and field e of run k (0 the pixel row, 1 its first pixel, 2 its last; -1 off the
+// not fit in maxruns), and a field of run k (0 the pixel row, 1 its first pixel, 2 its last; -1 off the
 // list).
 constexpr int maxruns = 8192;
 int pgregion(double c);
-int pgrun(int k, int e);
-// The Jacobi constant of a body at rest at L1, L2, L3 and L4 (i 0-3) for the current f, where the region's
-// necks open one by one as c falls; NaN for another i.
-double pgcritical(int i);
+int pgregionrun(int k, int field);
+// The Jacobi constant of a body at rest at a point (0-3: L1, L2, L3 and L4) for the current f, where the
+// region's necks open one by one as c falls; NaN for another point.
+double pgcritical(int point);

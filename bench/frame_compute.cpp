@@ -3,6 +3,7 @@
 #include "model/model.h"
 #include "plot/plot.h"
 #include "settings.h"
+#include "median.h"
 #include <benchmark/benchmark.h>
 
 using benchmark::Counter;
@@ -63,11 +64,6 @@ static void sampling(benchmark::State &st) {
     level = 0;
     for (auto _ : st) drwcont();
     st.counters["per_pot"] = per(samplerows * samplecols);
-}
-
-// Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
-static void median(benchmark::internal::Benchmark *b) {
-    b->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2);
 }
 
 BENCHMARK(frame)->Apply(views)->Apply(median);

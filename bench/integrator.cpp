@@ -5,6 +5,7 @@
 #include "model/dopri.h"
 #include "model/force.h"
 #include "model/motion.h"
+#include "median.h"
 #include <array>
 #include <benchmark/benchmark.h>
 #include <boost/numeric/odeint.hpp>
@@ -85,10 +86,6 @@ template <class Fn> static double cpuper(Fn fn) {
     return static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC / n;
 }
 
-// Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
-static void median(benchmark::internal::Benchmark *b) {
-    b->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2);
-}
 BENCHMARK(ours)->Apply(median)->Unit(benchmark::kMicrosecond);
 BENCHMARK(odeint)->Apply(median)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 #include "model/motion.h"
 #include "plot/plot.h"
 #include "settings.h"
+#include "median.h"
 #include <benchmark/benchmark.h>
 
 using benchmark::Counter;
@@ -43,11 +44,6 @@ static void zvcurve(benchmark::State &st) {
     body b;
     release(b, f, 0.3, 0.5, 0, 0);
     for (auto _ : st) benchmark::DoNotOptimize(curve(-b.c0 / 2, segs, 20000));
-}
-
-// Ten repetitions reported as mean, median and spread; the figures to quote are the medians.
-static void median(benchmark::internal::Benchmark *b) {
-    b->Repetitions(10)->ReportAggregatesOnly(true)->MinTime(0.2);
 }
 
 BENCHMARK(steps)->Apply(median)->Unit(benchmark::kMillisecond);

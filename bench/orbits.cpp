@@ -2,6 +2,7 @@
 // continued to its end, the search of one family for its bifurcation orbits, and one correction of a
 // mid-sized orbit.
 #include "model/orbits.h"
+#include "median.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -52,10 +53,6 @@ static void correction(benchmark::State &st) {
     }
 }
 
-// Repetitions reported as mean, median and spread; the figures to quote are the medians.
-static void median(benchmark::internal::Benchmark *b) {
-    b->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.2);
-}
 BENCHMARK(family40)->Apply(median)->Unit(benchmark::kMillisecond);
 BENCHMARK(toend)->DenseRange(1, 3)->Apply(median)->Unit(benchmark::kMillisecond);
 BENCHMARK(bifurcation)->DenseRange(1, 3)->Apply(median)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 // layer drawn, text; performance.now() around each animation frame callback), and a release (the click's
 // pointerup, the zero-velocity curve traced and drawn). Needs the built site (bash scripts/web.sh build) and
 // playwright-core (npm ci).
-import { checkSite, launch, serveSite } from '../tools/browser.mjs';
+import { closePages, openPage, site } from '../tools/browser.mjs';
 
 // Every animation frame callback timed, and every pointerup from its first listener to its last.
 function watchTimes() {
@@ -21,8 +21,6 @@ function watchTimes() {
   addEventListener('pointerup', (e) => {
     if (e.target.id === 'tidalscope') window.releases.push(performance.now() - window.upAt);
   });
-  window.started = 0;
-  document.addEventListener('tidalscope:start', () => window.started++);
 }
 
 // The page's clock is coarsened to 0.1 ms (no cross-origin isolation here), so single frames read 0 or 0.1:
@@ -33,15 +31,9 @@ const median = (v) => {
   return (s[(s.length - 1) >> 1] + s[s.length >> 1]) / 2;
 };
 
-checkSite();
-const server = await serveSite();
-const browser = await launch();
 try {
-  const page = await browser.newPage();
-  await page.addInitScript(watchTimes);
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.started > 0);
-  console.log(`Chromium ${browser.version()}, headless`);
+  const { page } = await openPage({ init: [watchTimes] });
+  console.log(`Chromium ${(await site()).browser.version()}, headless`);
   // canvas pixels on the screen, the page scrolled to its top (a button's click may have scrolled it)
   const at = async (px, py) => {
     await page.evaluate(() => scrollTo(0, 0));
@@ -106,6 +98,5 @@ try {
   console.log(`web_body/frame_four       ${ms(four)} over ${four.length} frames`);
   console.log(`web_body/release          ${ms(releases)} over ${releases.length} releases`);
 } finally {
-  await browser.close();
-  server.close();
+  await closePages();
 }

@@ -4,20 +4,11 @@
 // page's Orbits and region parts from the event to the layer drawn. Medians of repeated calls,
 // performance.now() around each. Needs the built site (bash scripts/web.sh build) and
 // playwright-core (npm ci).
-import { checkSite, launch, serveSite } from '../tools/browser.mjs';
+import { closePages, openPage, site } from '../tools/browser.mjs';
 
-checkSite();
-const server = await serveSite();
-const browser = await launch();
 try {
-  const page = await browser.newPage();
-  await page.addInitScript(() => {
-    window.started = 0;
-    document.addEventListener('tidalscope:start', () => window.started++);
-  });
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.started > 0);
-  console.log(`Chromium ${browser.version()}, headless`);
+  const { page } = await openPage();
+  console.log(`Chromium ${(await site()).browser.version()}, headless`);
   const times = await page.evaluate(() => {
     const p = window.tidalscope;
     const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
@@ -65,6 +56,5 @@ try {
   console.log(`the page choosing L1 (family found and drawn): ${parts.family.toFixed(1)} ms; ` +
     `a C typed, the region shaded: ${parts.region.toFixed(2)} ms`);
 } finally {
-  await browser.close();
-  server.close();
+  await closePages();
 }

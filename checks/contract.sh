@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # contract.sh SOURCE_DIR: fails when the page's three sides of its contract with the program disagree: every
 # function app/page.h declares (pgNAME) is exported by platform/page_web.cpp as page_NAME, and that wrapper
-# calls pgNAME; nothing else is exported; every _page_NAME the page's scripts (web/*.js) call is exported; and
-# an export list in cmake/web.cmake, if there is one, names only exported functions.
+# calls pgNAME; nothing else is exported; every _page_NAME the page's scripts (web/*.js) call is exported; an
+# export list in cmake/web.cmake, if there is one, names only exported functions; and the header declares
+# each function under a section heading, a line "// ---- SUBJECT ----", with c for a Jacobi constant alone.
 set -euo pipefail
 cd "$1"
 tmp=$(mktemp -d)
@@ -46,6 +47,15 @@ for name in $(comm -23 "$tmp/listed" "$tmp/exported"); do
     fault "cmake/web.cmake lists _page_$name, which platform/page_web.cpp does not export"
 done
 
+# the declarations before the header's first section heading
+awk '/^\/\/ ----/ { exit } { print }' app/page.h | sed 's://.*$::' | grep -oE '\bpg[a-z0-9_]+[[:space:]]*\(' |
+    sed -E 's/[[:space:]]*\($//' >"$tmp/unsorted" || true
+for name in $(cat "$tmp/unsorted"); do
+    fault "$name is declared in app/page.h before any section heading (// ---- SUBJECT ----)"
+done
+# c is the Jacobi constant alone: no other parameter (an edge, a colour's part, an end) takes its name
+cnames=$(sed 's://.*$::' app/page.h | grep -E '\bpg[a-z0-9_]+\([^)]*\b(int|char|bool)[[:space:]*&]*c\b' || true)
+[ -z "$cnames" ] || fault "app/page.h names a parameter c that is no Jacobi constant: $cnames"
 [ -s "$tmp/declared" ] || fault "app/page.h declares no pg function"
 [ "$bad" = 0 ] || exit 1
 echo "$(wc -l <"$tmp/declared") functions declared and exported alike, $(wc -l <"$tmp/called") of them called by the page"

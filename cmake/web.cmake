@@ -37,7 +37,7 @@ add_custom_command(OUTPUT ${site}/tidalscope.js
   VERBATIM)
 
 set(pages index.html tidalscope.css program.js page.js fit.js keys.js panel.js read.css readout.js fraction.js link.js
-  save.js legend.js body.js exact.js orbits.js region.js)
+  save.js legend.js layers.js body.js exact.js orbits.js region.js)
 set(copied)
 foreach(name ${pages})
   add_custom_command(OUTPUT ${site}/${name}

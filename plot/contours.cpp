@@ -40,37 +40,48 @@ void line2(double x0, double y0, double x1, double y1) {
 
 static_assert(samplerows <= ffrows && samplecols <= ffcols, "the grid's samples must fit in ff");
 
-// What one call of drwcont or curve works with. The call sets the fields it reads at its top, and the walk
-// writes each table entry before any cell reads it, so nothing is carried from one call to the next.
-struct Scratch {
-    double stepx, stepy;                   // the grid's steps in world units; set by drwcont and curve
-    std::array<float, 3> levelrgb[maxlev]; // each level's palette colour; set by drwcont
-    double sign;                           // -1 for a falling table, else 1; set by drwcont
-    double key[maxlev]; // the levels in table order times sign, rising in a one-way table; set by drwcont
-    int lastplace;      // where places starts to seek the next sample's place: 0 from drwcont, then places
-    double single;      // the one level curve traces; set by curve
-    pixseg *keep;       // curve's caller's room for segments; set by curve
-    int room, kept;     // the room's size and the segments found so far; set by curve, kept counted by store
+// What a walk over the grid works with, for drwcont and curve alike; steps and squares set it at the walk's
+// top, so nothing is carried from one call to the next.
+struct Grid {
+    double stepx, stepy;           // the grid's steps in world units; set by steps
     double columns[samplecols][3]; // each column's squares (x - xa)^2, (x - xb)^2 and x^2; set by squares
+};
+static Grid g; // the walk in progress
+
+// What one call of drwcont works with besides the grid. The call sets the fields it reads at its top, and the
+// walk writes each table entry before any cell reads it.
+struct Levels {
+    std::array<float, 3> levelrgb[maxlev]; // each level's palette colour
+    double sign;                           // -1 for a falling table, else 1
+    double key[maxlev];                    // the levels in table order times sign, rising in a one-way table
+    int lastplace; // where places starts to seek the next sample's place: 0 from drwcont, then places
     // Each sample's place among the keys, its value taken as a key: how many keys lie below it (under) and at
     // or below it (upto); set by places.
     uint16_t under[samplerows][samplecols], upto[samplerows][samplecols];
     uint16_t sides[samplerows][samplecols]; // each sample's sides of the three critical levels; set by side
 };
-static Scratch w; // the call in progress
+static Levels w; // drwcont's call in progress
+
+// What one call of curve works with besides the grid, all set at its top.
+struct Single {
+    double u0;   // the one level traced
+    pixseg *out; // the caller's room for segments
+    int cap, n;  // the room's size and the segments found so far, counted by store
+};
+static Single one; // curve's call in progress
 
 // Each column's squares formed once a walk, not once a sample: 0.14 million fewer a Lagrangian frame (2-4 %
 // of its time in Chromium), 0.12 million more a normal one.
 static void squares() {
     for (int i = 0; i < samplecols; ++i) {
-        const double x = i * w.stepx + xmin;
-        w.columns[i][0] = (x - xa) * (x - xa), w.columns[i][1] = (x - xb) * (x - xb), w.columns[i][2] = x * x;
+        const double x = i * g.stepx + xmin;
+        g.columns[i][0] = (x - xa) * (x - xa), g.columns[i][1] = (x - xb) * (x - xb), g.columns[i][2] = x * x;
     }
 }
 
 // Sample i of a row whose y is squared in y2, handed to place as soon as it is made.
 template <void (*place)(int, int)> static void sample(int row, int i, double y2) {
-    ff[row][i] = potsquares(w.columns[i][0], w.columns[i][1], w.columns[i][2], y2), place(row, i);
+    ff[row][i] = potsquares(g.columns[i][0], g.columns[i][1], g.columns[i][2], y2), place(row, i);
 }
 
 // One cell of the grid: its corner values and its edges in world units.
@@ -161,7 +172,7 @@ static void colours(int from, int to) {
 // level outside their range makes the three products of segments positive and draws nothing; that is known
 // here without them (0.4 million fewer a Lagrangian frame).
 static void compared(int j, int i, int count) {
-    const Cell k = gridcell(j, i, w.stepx, w.stepy);
+    const Cell k = gridcell(j, i, g.stepx, g.stepy);
     const bool bounded = k.a <= -1 && k.b <= -1 && k.c <= -1 && k.d <= -1; // false for NaN too
     const double lowest = std::min(std::min(k.a, k.b), std::min(k.c, k.d));
     const double highest = std::max(std::max(k.a, k.b), std::max(k.c, k.d));
@@ -179,7 +190,7 @@ static void runs(int j, int i) {
     const int to = most(w.upto[j][i], w.upto[j + 1][i], w.upto[j][i + 1], w.upto[j + 1][i + 1]);
     colours(0, from);
     if (from < to) {
-        const Cell k = gridcell(j, i, w.stepx, w.stepy);
+        const Cell k = gridcell(j, i, g.stepx, g.stepy);
         for (int h = from; h < to; ++h) setrgb(w.levelrgb[h]), trace(h, k);
     }
     colours(to, level);
@@ -225,7 +236,7 @@ template <void (*visit)(int, int), void (*place)(int, int)> static void walk() {
     squares();
     for (int i = 0; i < samplecols; ++i) sample<place>(0, i, 0.0);
     for (int j = 0; j < cellrows; ++j) {
-        const double y = (j + 1) * w.stepy, y2 = y * y;
+        const double y = (j + 1) * g.stepy, y2 = y * y;
         sample<place>(j + 1, 0, y2);
         for (int i = 0; i < cellcols; ++i) sample<place>(j + 1, i + 1, y2), visit(j, i);
     }
@@ -234,7 +245,7 @@ template <void (*visit)(int, int), void (*place)(int, int)> static void walk() {
 static void noplace(int, int) {} // for walks that need nothing of a sample but its value
 
 // The grid's steps for the current plot window.
-static void steps() { w.stepx = (xmax - xmin) / cellcols, w.stepy = ymax / cellrows; }
+static void steps() { g.stepx = (xmax - xmin) / cellcols, g.stepy = ymax / cellrows; }
 
 int drwcont() {
     steps();
@@ -262,16 +273,16 @@ static void store(double x0, double y0, double x1, double y1) {
     pixseg s;
     if (!topixel(x0, y0, x1, y1, s)) return;
     for (const pixseg &p : {s, mirror(s)}) {
-        if (w.kept < w.room) w.keep[w.kept] = p;
-        ++w.kept;
+        if (one.n < one.cap) one.out[one.n] = p;
+        ++one.n;
     }
 }
 
-static void one(int j, int i) { segments<store>(less(gridcell(j, i, w.stepx, w.stepy), w.single)); }
+static void onlevel(int j, int i) { segments<store>(less(gridcell(j, i, g.stepx, g.stepy), one.u0)); }
 
 int curve(double u0, pixseg *out, int cap) {
     steps();
-    w.single = u0, w.keep = out, w.room = cap, w.kept = 0;
-    walk<one, noplace>();
-    return w.kept;
+    one = Single{u0, out, cap, 0};
+    walk<onlevel, noplace>();
+    return one.n;
 }

@@ -9,17 +9,19 @@
 static int col(double x) { return static_cast<int>(pixcol(x)); }
 static int row(double y) { return static_cast<int>(pixrow(y)); }
 
+frameedges plotframe() { return {col(xmin), row(ymax), col(xmax), row(-ymax)}; }
+
 static void frame() {
-    const int x0 = col(xmin), x1 = col(xmax);
-    const int y0 = row(ymax), y1 = row(-ymax);
-    gline(x0, y0, x1, y0);
-    gline(x1, y0, x1, y1);
-    gline(x1, y1, x0, y1);
-    gline(x0, y1, x0, y0);
+    const frameedges e = plotframe();
+    gline(e.left, e.top, e.right, e.top);
+    gline(e.right, e.top, e.right, e.bottom);
+    gline(e.right, e.bottom, e.left, e.bottom);
+    gline(e.left, e.bottom, e.left, e.top);
 }
 
 static void ticks() {
-    const int x0 = col(xmin), x1 = col(xmax), y0 = row(ymax);
+    const frameedges e = plotframe();
+    const int x0 = e.left, x1 = e.right, y0 = e.top;
     for (int i = 0; i <= 6; ++i) {
         const int px = col((xmax - xmin) / 6.0 * i + xmin);
         gline(px, y0, px, y0 - 5);                     // top ticks point out of the frame

@@ -25,6 +25,16 @@ struct pixseg {
 // of them go to out; returns how many there are. Needs the model state for the current f, as drwcont does.
 int curve(double u0, pixseg *out, int cap);
 
+// The plot frame in canvas pixels: the columns and rows on which its green lines lie. The plot's inside lies
+// strictly between them.
+struct frameedges {
+    int left, top, right, bottom;
+};
+
+// The frame's edges for the plot window (xmin, xmax, ymax): the one place they are worked out, for the
+// frame drawn here and for whatever lies inside it (the page's layers, the region, a release).
+frameedges plotframe();
+
 // The whole plot area of a frame: frame, ticks, mass markers, Lagrangian points, contours, frame again.
 void contour();
 

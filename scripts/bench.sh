@@ -6,9 +6,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh" run test web
 bash "$top/scripts/configure.sh" build
-cmake --build "$top/build" -j"$(nproc)" --target frame_compute frame_window motion integrator orbits >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target frame_compute frame_window motion integrator orbits tubes >/dev/null
 cd "$top/build/bench"
-for b in frame_compute frame_window motion integrator orbits; do
+for b in frame_compute frame_window motion integrator orbits tubes; do
     echo "== $b"
     # the aggregates and the sweeps' own medians; the library's note about its own build type is dropped
     ./"$b" "$@" 2>&1 | { grep -v 'Library was built as DEBUG' || true; } |

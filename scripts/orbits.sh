@@ -14,6 +14,11 @@
 # list that reaches the family's end (its next orbit within 0.001 of a mass); 1 when the continuation fails
 # or the table cannot be written whole (a full disk, a closed output). Then one line says why on standard
 # error, and no row is printed, except that a list cut short keeps the rows found before it.
+# With --manifold unstable|stable --branch inner|outer [--points N] (and --x0, about L1 or L2): where N
+# bodies (100 if not given) of that tube of the orbit, set off from it at equal steps of time, first meet the
+# section x = 1 - f through the small mass, the header x,y,vx,vy,t,phase (t their time from the orbit, below 0
+# on the stable tube; phase where on the orbit they set off); one line on standard error counts those that
+# stop short of the section (out of the plot, at a mass, or still on their way after their time).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-viewer
@@ -21,7 +26,7 @@ say() { echo "orbits.sh: $*" >&2; }
 
 case ${1:-} in
 -h | --help)
-    sed -n '2,16s/^# \{0,1\}//p' "$0"
+    sed -n '2,21s/^# \{0,1\}//p' "$0"
     exit 0 ;;
 esac
 mkdir -p "$build"
@@ -34,8 +39,7 @@ flock -n 9 || {
 bash "$top/scripts/deps.sh" run
 log=$build/orbits-$$.log
 {
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTIDALSCOPE_TESTS=OFF -DTIDALSCOPE_BENCH=OFF \
-        -DTIDALSCOPE_E2E=OFF && cmake --build "$build" -j"$(nproc)" --target tidalscope-orbits
+    bash "$top/scripts/configure.sh" --viewer && cmake --build "$build" -j"$(nproc)" --target tidalscope-orbits
 } >"$log" 2>&1 || {
     tail -20 "$log" >&2
     say "the build failed; the whole log is in $log"

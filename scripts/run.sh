@@ -52,12 +52,10 @@ flock -n 9 || {
 bash "$top/scripts/deps.sh" run
 say "building $target in build-viewer/"
 log=$build/run-$$.log
-# Configured as every script configures, but a warning stays a warning here: a newer compiler on the user's
-# machine may warn where ours does not, and that must not keep them from the viewer (the project's own
+# Configured as orbits.sh configures the same folder; a warning stays a warning there (the project's own
 # builds and CI make every warning an error).
 {
-    bash "$top/scripts/configure.sh" build-viewer -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF -DTIDALSCOPE_TESTS=OFF \
-        -DTIDALSCOPE_BENCH=OFF -DTIDALSCOPE_E2E=OFF && cmake --build "$build" -j"$(nproc)" --target "$target"
+    bash "$top/scripts/configure.sh" --viewer && cmake --build "$build" -j"$(nproc)" --target "$target"
 } >"$log" 2>&1 || {
     tail -20 "$log" >&2
     refuse "the build failed; the whole log is in $log"

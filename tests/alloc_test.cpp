@@ -2,6 +2,7 @@
 // is counted while display() draws with the do-nothing OpenGL.
 #include "app/app.h"
 #include "app/page.h"
+#include "model/manifold.h"
 #include "model/orbits.h"
 #include "state/plotstate.h"
 #include <cstdlib>
@@ -110,6 +111,20 @@ TEST(Alloc, OrbitsAllocateNothing) {
         pgregion(3.1);
     });
     EXPECT_EQ(n, 10);
+    EXPECT_EQ(nw, 0);
+    EXPECT_EQ(m, 0);
+}
+
+// Nor do the tubes of an orbit.
+TEST(Alloc, TubesAllocateNothing) {
+    orbit one;
+    ASSERT_EQ(orbitat(0.0121505856, 1, 0.83, orbstep(0.0121505856, 1), one), orbnone);
+    static tubepoint pt[20];
+    static double start[20][4];
+    int r = -1;
+    const auto [nw, m] =
+        allocations([&] { r = tube(0.0121505856, 1, one, tubestable, tubeinner, pt, 20, start); });
+    EXPECT_EQ(r, tubeok);
     EXPECT_EQ(nw, 0);
     EXPECT_EQ(m, 0);
 }

@@ -396,9 +396,9 @@ TEST(OrbitPage, RegionOfAJacobiConstant) {
                 ASSERT_GE(n, 0);
                 bool shut = false, any = false;
                 for (int k = 0; k < n; ++k) {
-                    if (pgrun(k, 0) != 300) continue;
-                    shut = shut || (pgrun(k, 1) <= lp && pgrun(k, 2) >= lp);
-                    any = any || (pgrun(k, 2) >= from && pgrun(k, 1) <= to);
+                    if (pgregionrun(k, 0) != 300) continue;
+                    shut = shut || (pgregionrun(k, 1) <= lp && pgregionrun(k, 2) >= lp);
+                    any = any || (pgregionrun(k, 2) >= from && pgregionrun(k, 1) <= to);
                 }
                 EXPECT_EQ(shut, dc > 0) << "f " << mu << " L" << p << " dC " << dc;
                 EXPECT_TRUE(dc > 0 || !any) << "f " << mu << " L" << p << ": the neck is not open";
@@ -411,7 +411,8 @@ TEST(OrbitPage, RegionOfAJacobiConstant) {
             static bool in[600][800];
             std::memset(in, 0, sizeof in);
             for (int k = 0; k < n; ++k)
-                for (int px = pgrun(k, 1); px <= pgrun(k, 2); ++px) in[pgrun(k, 0)][px] = true;
+                for (int px = pgregionrun(k, 1); px <= pgregionrun(k, 2); ++px)
+                    in[pgregionrun(k, 0)][px] = true;
             long wrong = 0, inside = 0;
             for (int py = 0; py < 600; ++py)
                 for (int px = 0; px < 800; ++px) {
@@ -428,8 +429,8 @@ TEST(OrbitPage, RegionOfAJacobiConstant) {
             EXPECT_EQ(wrong, 0) << "f " << mu << " C " << c;
             EXPECT_GT(inside, 1000) << "f " << mu << " C " << c;
         }
-        EXPECT_EQ(pgrun(-1, 0), -1);
-        EXPECT_EQ(pgrun(0, 3), -1);
+        EXPECT_EQ(pgregionrun(-1, 0), -1);
+        EXPECT_EQ(pgregionrun(0, 3), -1);
     }
 }
 

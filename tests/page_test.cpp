@@ -254,6 +254,19 @@ TEST(Bodies, ReleaseAtWorldPoints) {
         EXPECT_NEAR(pgbodyx(0), 500 + 180 * q[0], 1e-9);
         EXPECT_NEAR(pgbodyy(0), 300 - 180 * q[1], 1e-9);
     }
+    // the typed numbers themselves, to the last bit: C at release is -2U - v^2 of the U the readout gives for
+    // the typed point (through pixels and back, x * 180 + 500 - 500) / 180 moves the last bit of most x)
+    const double typed[][4] = {{0.1, 0.2, 0, 0},
+                               {0.3, -0.7, 0, 0},
+                               {-0.123456789, 0.987654321, 0.25, -0.5},
+                               {1.2345678901234567, 0.01, 0, 0.3}};
+    for (const auto &q : typed) {
+        pgclear();
+        ASSERT_EQ(pgreleaseat(q[0], q[1], q[2], q[3]), 0) << q[0] << "," << q[1];
+        EXPECT_EQ(pgbodyjacobi(0), pgjacobi(pgpot(q[0], q[1])) - (q[2] * q[2] + q[3] * q[3])) << q[0];
+        EXPECT_EQ(pgbodyx(0), pixcol(q[0]));
+        EXPECT_EQ(pgbodyy(0), pixrow(q[1]));
+    }
     pgclear();
     for (const auto &q : {std::array<double, 2>{1.6, 0}, {0, -1.6}, {-1.51, 0.5}})
         EXPECT_EQ(pgreleaseat(q[0], q[1], 0, 0), -1) << q[0] << "," << q[1];
@@ -394,15 +407,15 @@ TEST(Bodies, ZeroVelocityCurveOnItsLevel) {
         bool passes = false;
         for (int k = 0; k < n; ++k)
             for (int e = 0; e < 4; e += 2) {
-                const int px = pgseg(k, e), py = pgseg(k, e + 1);
+                const int px = pgcurveseg(k, e), py = pgcurveseg(k, e + 1);
                 EXPECT_TRUE(crossesnear(px, py, u0)) << "segment " << k << " end " << px << "," << py;
                 passes |= std::hypot(px + 0.5 - q.px, py + 0.5 - q.py) < 2;
             }
         EXPECT_TRUE(passes || v2 > 0) << q.px << "," << q.py;
-        EXPECT_EQ(pgseg(n, 0) + pgseg(-1, 0) + pgseg(0, 4) + pgseg(0, -1), 0);
+        EXPECT_EQ(pgcurveseg(n, 0) + pgcurveseg(-1, 0) + pgcurveseg(0, 4) + pgcurveseg(0, -1), 0);
         pgsetf(q.f == 0.1 ? 0.2 : 0.1);
         EXPECT_EQ(pgcurve(0), 0);
-        EXPECT_EQ(pgseg(0, 0), 0);
+        EXPECT_EQ(pgcurveseg(0, 0), 0);
     }
     pgclear();
 }

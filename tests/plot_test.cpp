@@ -270,6 +270,30 @@ TEST(Plot, FrameDrawnAgainLast) {
     EXPECT_EQ(rec::pixel(500, 30), green);
 }
 
+// The frame's edges follow the plot window, and the frame is drawn on them: in the start view 270 pixels
+// either side of column 500 and row 300, and in a window of half width 1, 180 pixels either side.
+TEST(Plot, FrameEdgesWhereTheFrameIsDrawn) {
+    const struct {
+        double half;
+        int left, top, right, bottom;
+    } cases[] = {{1.5, 230, 30, 770, 570}, {1, 320, 120, 680, 480}};
+    for (auto c : cases) {
+        startwith(0.1, 1, 1);
+        xmin = -c.half, xmax = c.half, ymax = c.half;
+        const frameedges e = plotframe();
+        EXPECT_EQ((std::vector<int>{e.left, e.top, e.right, e.bottom}),
+                  (std::vector<int>{c.left, c.top, c.right, c.bottom}));
+        model_update();
+        rec::reset();
+        contour();
+        const auto it = items();
+        ASSERT_GT(it.size(), 4u);
+        EXPECT_EQ(ends(it[1]), seg({c.left, c.top}, {c.right, c.top})) << c.half;
+        EXPECT_EQ(ends(it[2]), seg({c.right, c.top}, {c.right, c.bottom})) << c.half;
+    }
+    startstate();
+}
+
 // The points sent while the colour was want, in the order they were sent.
 static std::vector<Px> sentin(rec::Rgb want) {
     std::vector<Px> out;

@@ -55,8 +55,9 @@ int main(int argc, char **argv) {
         const int n = pgregion((pgcritical(j) + pgcritical(j + 1)) / 2);
         glColor4f(0.6f, 0.6f, 0.6f, 1.0f);
         for (int k = 0; k < n; ++k)
-            for (int px = pgrun(k, 1); px <= pgrun(k, 2); ++px)
-                if ((px + pgrun(k, 0)) % 3 == 0) gline(px, pgrun(k, 0), px, pgrun(k, 0)); // hatched
+            for (int px = pgregionrun(k, 1); px <= pgregionrun(k, 2); ++px)
+                if ((px + pgregionrun(k, 0)) % 3 == 0)
+                    gline(px, pgregionrun(k, 0), px, pgregionrun(k, 0)); // hatched
         bad |= save(argv[2 + j]);
     }
     return bad;

@@ -1,15 +1,14 @@
 // Bodies in motion over the picture: where the switch beside the picture says a press releases, a click
 // inside the plot frame releases a body at rest and a drag gives it a velocity; a finger held still reads
 // (readout.js) and never releases. The exact form (exact.js) releases at a typed point. The program moves
-// them and traces their zero-velocity curves; this file only draws what it answers, on a layer of its own
-// over the picture (paths and curves on one canvas, the marks that move on another above it), clipped to the
-// plot frame, and lists each body's t, C and drift of C.
+// them and traces their zero-velocity curves; this file draws what it answers on two layers (layers.js):
+// paths and curves, and the marks that move above them; and lists each body's t, C and drift of C.
 'use strict';
 (() => {
   const picture = document.getElementById('tidalscope');
-  const layer = document.getElementById('body-layer');
+  const layer = layers.layer('body-layer');
   const keep = layer.getContext('2d');
-  const over = document.getElementById('body-marks');
+  const over = layers.layer('body-marks');
   const draw = over.getContext('2d');
   const pause = document.getElementById('body-pause');
   const clear = document.getElementById('body-clear');
@@ -22,7 +21,6 @@
   const colours = ['#ff55ff', '#ff9933', '#ff7f7f', '#b48cff']; // one for each place
   const substeps = 4; // points of the path per animation frame, so fast passes stay smooth
   const still = 3; // a drag shorter than this many pixels is a click: the body starts at rest
-  const hold = 500; // ms a finger rests before the press reads instead (as in readout.js)
   const slop = 10; // CSS pixels a resting finger may wander and still be holding
   const press = document.querySelectorAll('#press input');
   const stage = picture.parentElement;
@@ -38,50 +36,19 @@
   let holding = 0; // the timer that turns a resting finger's press into a reading, 0 if none
   let marked = []; // the boxes drawn on the marks, cleared before the next marks are drawn
   let named = 0; // bodies released since the clear, which names the next one
-  let inside = [0, 0, 0, 0]; // the pixels inside the plot frame, [left, top, width, height]
   const bodies = []; // by the program's place: the body's colour, last point drawn and its row of text
 
-  // Every layer (this file's two, the orbits' and the region's) covers the picture's box exactly, however
-  // the page scales the picture (fractions of a pixel kept: a picture scaled to a narrow screen seldom has a whole height).
-  function align() {
-    const parent = layer.offsetParent;
-    if (!parent) return; // not shown
-    const box = picture.getBoundingClientRect(), at = parent.getBoundingClientRect();
-    for (const c of picture.parentElement.querySelectorAll('canvas.layer')) {
-      c.style.left = box.left - at.left - parent.clientLeft + 'px';
-      c.style.top = box.top - at.top - parent.clientTop + 'px';
-      c.style.width = box.width + 'px';
-      c.style.height = box.height + 'px';
-    }
-  }
-  new ResizeObserver(align).observe(picture);
-
-  // The layer shows only while it holds something (a body, its path and curve, a drag's arrow): even empty,
-  // two canvases over the picture cost the browser about 0.6 ms of every frame's commit. Hidden, they keep
-  // their boxes over the picture.
+  // Shown only while they hold a body or a drag's arrow: even empty, these two cost 0.6 ms of each commit.
   function showLayer() {
     const on = bodies.length > 0 || drag !== null;
-    if ((layer.style.visibility === 'hidden') !== on) return;
-    for (const c of [layer, over]) c.style.visibility = on ? '' : 'hidden';
-  }
-  addEventListener('resize', align);
-
-  // A pointer event's place in canvas pixels, fractions kept.
-  function pixel(e) {
-    const box = picture.getBoundingClientRect();
-    return {
-      x: (e.clientX - box.left - picture.clientLeft) * picture.width / picture.clientWidth,
-      y: (e.clientY - box.top - picture.clientTop) * picture.height / picture.clientHeight,
-    };
+    for (const c of [layer, over]) layers.show(c, on);
   }
 
   // Draws only inside the plot frame, from now on or while fn draws: the paths keep the clip, the marks
   // clip the dots alone (a drag's arrow may leave the frame).
   function clip(ctx, fn) {
     ctx.save();
-    ctx.beginPath();
-    ctx.rect(...inside);
-    ctx.clip();
+    layers.clip(ctx);
     if (!fn) return;
     fn();
     ctx.restore();
@@ -129,7 +96,7 @@
   }
 
   // The marks over the paths: each body as a dot, and the drag's arrow. Only the boxes drawn last time are
-  // cleared, as clearing the whole canvas every frame would cost more than all the rest.
+  // cleared: clearing the whole canvas would cost more than all the rest.
   function paint() {
     showLayer();
     for (const [x, y, w, h] of marked) draw.clearRect(x, y, w, h);
@@ -183,9 +150,8 @@
     if (!request && program && !paused && moving()) request = requestAnimationFrame(tick);
   }
 
-  // One animation frame: the clock moves on by the speed times the time since the last frame (no more than
-  // a tenth of a second's worth, so a hidden tab does not jump), and each body's path grows by the points
-  // the program gives on the way.
+  // One animation frame: the clock moves on by the speed times the time since the last frame (at most 0.1 s,
+  // so a hidden tab does not jump); each path grows by the points the program gives on the way.
   function tick(now) {
     request = 0;
     if (!program || paused) return void (last = 0);
@@ -219,7 +185,7 @@
 
   // The zero-velocity curve of body i, as the program traces it, onto the layer.
   function curve(i, colour) {
-    const n = program._page_curve(i), path = new Path2D(), seg = program._page_seg;
+    const n = program._page_curve(i), path = new Path2D(), seg = program._page_curveseg;
     for (let k = 0; k < n; k++) {
       path.moveTo(seg(k, 0) + 0.5, seg(k, 1) + 0.5);
       path.lineTo(seg(k, 2) + 0.5, seg(k, 3) + 0.5);
@@ -276,23 +242,23 @@
 
   picture.addEventListener('pointerdown', (e) => {
     if (!program || drag || e.button !== 0 || !releasing()) return;
-    const p = pixel(e);
+    const p = layers.pixel(e);
     if (!program._page_inplot(p.x, p.y)) return;
     drag = { id: e.pointerId, x: p.x, y: p.y, px: p.x, py: p.y, cx: e.clientX, cy: e.clientY };
     picture.setPointerCapture(e.pointerId);
     // a finger that rests is reading, not releasing
-    if (e.pointerType === 'touch') holding = setTimeout(() => (letGo(), paint()), hold);
+    if (e.pointerType === 'touch') holding = setTimeout(() => (letGo(), paint()), layers.hold);
   });
   picture.addEventListener('pointermove', (e) => {
     if (!drag || e.pointerId !== drag.id) return;
-    const p = pixel(e);
+    const p = layers.pixel(e);
     drag.px = p.x, drag.py = p.y;
     if (holding && Math.hypot(e.clientX - drag.cx, e.clientY - drag.cy) > slop) clearTimeout(holding), (holding = 0);
     if (!request) paint();
   });
   picture.addEventListener('pointerup', (e) => {
     if (!drag || e.pointerId !== drag.id) return;
-    const p = pixel(e), d = drag;
+    const p = layers.pixel(e), d = drag;
     letGo();
     const dx = p.x - d.x, dy = p.y - d.y, rest = Math.hypot(dx, dy) < still;
     add(program._page_release(d.x, d.y, rest ? 0 : dx, rest ? 0 : dy), !rest);
@@ -331,8 +297,6 @@
 
   running.on('start', (p) => {
     program = p;
-    const [left, top, right, bottom] = [0, 1, 2, 3].map((c) => p._page_frame(c));
-    inside = [left + 1, top + 1, right - left - 1, bottom - top - 1];
     keep.restore(); // the clip of a program before, if any
     clip(keep);
     forget('');
@@ -342,6 +306,5 @@
     program = null;
     forget('');
   });
-  align();
   buttons();
 })();

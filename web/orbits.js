@@ -1,11 +1,10 @@
 // The periodic orbits about L1, L2 and L3: the program finds a point's family for the current f, from the
-// smallest orbit outward; this file draws the family faintly and the chosen orbit boldly on a layer of its
-// own over the picture, clipped to the plot frame, gives the orbit's figures, copies its CSV as the orbits
-// command prints it, and flies a body along it (a release through the exact form's event). Nothing is
-// computed while no point is chosen, so a new f costs nothing then.
+// smallest orbit outward; this file draws the family faintly and the chosen orbit boldly on its layer
+// (layers.js), gives the orbit's figures, copies its CSV as the orbits command prints it, and flies a body
+// along it (through the exact form's event). Nothing is computed while no point is chosen.
 'use strict';
 (() => {
-  const layer = document.getElementById('orbit-layer');
+  const layer = layers.layer('orbit-layer');
   const draw = layer.getContext('2d');
   const points = document.querySelectorAll('#orbit-point input');
   const index = document.getElementById('orbit-index');
@@ -19,10 +18,8 @@
   const all = document.getElementById('orbit-all');
 
   const count = 40; // orbits in a family, from the smallest outward
-  const apart = 100; // the program's number for an orbit through a typed x0 (maxorbits)
-  const why = ['', 'the correction failed', 'it came too close to M1', 'it came too close to M2',
-    'that x0 lies on the wrong side of the point or past the mass'];
   let program = null;
+  let apart = 0; // the program's number for an orbit through a typed x0, its most orbits in a family
   let found = 0; // orbits in the family shown, 0 for none
   let chosen = -1; // the orbit shown boldly: an index into the family, apart, or -1 for none
   let shown = null; // f and view the family was found for
@@ -30,6 +27,8 @@
 
   const point = () => Number(document.querySelector('#orbit-point input:checked').value);
   const say = (text) => (words.textContent = text);
+  // why the program found no orbit, in the orbits command's words
+  const why = (reason) => program.UTF8ToString(program._page_orbitreason(reason));
 
   // Orbit i's path over one period on the layer.
   function path(i, n) {
@@ -41,14 +40,10 @@
 
   function paint() {
     draw.clearRect(0, 0, layer.width, layer.height);
-    // shown only while it holds a family: an empty canvas over the picture still costs every frame's commit
-    layer.style.visibility = found ? '' : 'hidden';
+    layers.show(layer, found > 0); // shown only while it holds a family
     if (!found) return;
     draw.save();
-    const [left, top, right, bottom] = [0, 1, 2, 3].map((c) => program._page_frame(c));
-    draw.beginPath();
-    draw.rect(left + 1, top + 1, right - left - 1, bottom - top - 1);
-    draw.clip();
+    layers.clip(draw);
     draw.strokeStyle = 'rgba(255, 255, 255, 0.35)';
     draw.lineWidth = 1;
     for (const p of faint) draw.stroke(p);
@@ -101,7 +96,7 @@
     index.value = 0;
     index.disabled = typed.disabled = show.disabled = !found;
     if (!p) return none('');
-    if (!found) return none(`No orbit about L${p} at this f: ${why[program._page_familywhy()]}.`);
+    if (!found) return none(`No orbit about L${p} at this f: ${why(program._page_familywhy())}.`);
     chosen = 0;
     figures();
     paint();
@@ -117,7 +112,7 @@
     if (!program || !found || typed.value.trim() === '' || !Number.isFinite(x0))
       return say('x0 must be a number, such as one from the table.');
     const w = program._page_orbitat(x0);
-    if (w) return none(`No orbit of this family through x0 = ${typed.value.trim()}: ${why[w]}.`);
+    if (w) return none(`No orbit of this family through x0 = ${typed.value.trim()}: ${why(w)}.`);
     chosen = apart;
     figures();
     paint();
@@ -141,6 +136,7 @@
 
   running.on('start', (p) => {
     program = p;
+    apart = p._page_maxorbits();
     family();
   });
   all.addEventListener('change', family);

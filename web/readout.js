@@ -9,17 +9,10 @@
   const values = document.getElementById('readout');
   const reach = document.getElementById('readout-reach');
   const field = (name) => document.getElementById('read-' + name);
-  const hold = 500; // ms a finger rests before the reading shows, so a tap or a swipe shows nothing
 
   let at = null; // the pointer in canvas pixels, or null when no pointer rests on the canvas
   let typed = null; // the world point last typed in the exact form, or null
   let timer = 0, holding = false, pending = null;
-
-  // Canvas pixels, not CSS pixels: on a small screen the canvas is drawn scaled down.
-  function place(e) {
-    const r = canvas.getBoundingClientRect();
-    return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
-  }
 
   // The number as text, with no minus sign before a zero; a dash where the program has no figure (not a
   // number: on a mass). The element is written only when it changes.
@@ -45,14 +38,14 @@
 
   function show() {
     const program = running.program;
-    const pointed = program !== null && at !== null && program._page_inplot(at[0], at[1]) === 1;
+    const pointed = program !== null && at !== null && program._page_inplot(at.x, at.y) === 1;
     const on = pointed || (program !== null && typed !== null);
     const reaching = on && program._page_view() === 2;
     if (hint.hidden !== on) hint.hidden = on;
     if (values.hidden === on) values.hidden = !on;
     if (reach.hidden === reaching) reach.hidden = !reaching;
     if (!on) return;
-    const [x, y] = pointed ? [program._page_worldx(at[0]), program._page_worldy(at[1])] : typed;
+    const [x, y] = pointed ? [program._page_worldx(at.x), program._page_worldy(at.y)] : typed;
     const u = program._page_pot(x, y);
     put(field('x'), x, 3);
     put(field('y'), y, 3);
@@ -69,9 +62,9 @@
 
   canvas.addEventListener('pointermove', (e) => {
     if (e.pointerType !== 'touch' || holding) {
-      at = place(e);
+      at = layers.pixel(e);
       show();
-    } else if (pending) pending = place(e);
+    } else if (pending) pending = layers.pixel(e);
   });
   canvas.addEventListener('pointerleave', (e) => {
     if (e.pointerType === 'touch') return; // a finger's reading stays after it lifts
@@ -81,12 +74,12 @@
   canvas.addEventListener('pointerdown', (e) => {
     if (e.pointerType !== 'touch') return;
     release();
-    pending = place(e);
+    pending = layers.pixel(e);
     timer = setTimeout(() => {
       holding = true;
       at = pending;
       show();
-    }, hold);
+    }, layers.hold);
   });
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);

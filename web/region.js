@@ -1,9 +1,9 @@
-// The region a body of Jacobi constant C may not enter, shaded over the picture on a layer of its own from
-// the runs of pixels the program finds for the current f. The slider is marked at the critical values
+// The region a body of Jacobi constant C may not enter, shaded on its layer (layers.js) from the runs of
+// pixels the program finds for the current f. The slider is marked at the critical values
 // C(L1) to C(L4), where the region's necks open one by one as C falls, and the words say which have opened.
 'use strict';
 (() => {
-  const layer = document.getElementById('region-layer');
+  const layer = layers.layer('region-layer');
   const draw = layer.getContext('2d');
   const on = document.getElementById('region-on');
   const slider = document.getElementById('region-c');
@@ -29,10 +29,9 @@
     if (program && on.checked) c = criticals(); // the slider's may wait out of sight
     const v = value;
     words.textContent = on.checked ? stages[c.filter((k) => v < k).length] : '';
-    // shown only while shaded: an empty canvas over the picture still costs every frame's commit
-    layer.style.visibility = program && on.checked ? '' : 'hidden';
+    layers.show(layer, program !== null && on.checked); // shown only while shaded
     if (!program || !on.checked) return;
-    const n = program._page_region(v), run = program._page_run;
+    const n = program._page_region(v), run = program._page_regionrun;
     const p = new Path2D();
     for (let k = 0; k < n; k++) p.rect(run(k, 1), run(k, 0), run(k, 2) - run(k, 1) + 1, 1);
     draw.fillStyle = 'rgba(150, 150, 150, 0.6)';

@@ -41,6 +41,9 @@ plant app/page.h '$a int pgextra(int i);' pgextra "a declaration with no export"
 plant platform/page_web.cpp '/page_bodyt\(/d' page_bodyt "an export removed"
 plant platform/page_web.cpp 's/page_labels\(\) \{ return pglabels/page_labels() { return pgview/' page_labels \
     "a wrapper calling another function"
+plant app/page.h '0,/^\/\/ ---- The settings/s/^\/\/ ---- The settings.*$//' pgsetlabels \
+    "declarations before any section heading"
+plant app/page.h 's/^int pgframe\(int edge\);/int pgframe(int c);/' "pgframe(int c)" "a c that is no Jacobi constant"
 plant web/body.js 's/_page_bodyx\(/_page_bodypx(/' _page_bodypx "a script calling a name not exported"
 plant cmake/web.cmake 's/-sEXPORTED_RUNTIME_METHODS=UTF8ToString/& -sEXPORTED_FUNCTIONS=_main,_page_gone/' \
     _page_gone "an export list naming what is not exported"

@@ -128,6 +128,58 @@ quotes "1$long" --f 0.1 --point L1 --count "1$long"
 quotes "--$long" --f 0.1 --point L1 --count 2 "--$long" 1
 quotes "--$long" --f 0.1 --point L1 --count 2 "--$long"
 
+# The tubes of an Earth-Moon L1 orbit (C just below C(L2)) and an L2 one: each body on the section x = 1 - f
+# with the orbit's C (written out here) to 1e-9, its time after (unstable) or before (stable) the orbit, and
+# the bodies short of the section counted on standard error, so that rows and stops make --points (100 when
+# not given). About L1 the outer bodies head for the Earth and none reaches the section.
+for row in "L1 0.8203123540243753" "L2 1.12"; do
+    read -r p x0 <<<"$row"
+    orbits --f $em --point "$p" --x0 "$x0"
+    c=$(field 2 6)
+    for m in unstable stable; do
+        for b in inner outer; do
+            orbits --f $em --point "$p" --x0 "$x0" --manifold $m --branch $b
+            rows=$(($(wc -l <"$tmp/out") - 1))
+            stops=$(sed -n 's/^tidalscope-orbits: \([0-9]*\) of 100 bodies stop short of the section: .*/\1/p' \
+                "$tmp/err")
+            what="$p $m $b"
+            [ "$st" = 0 ] && [ "$(head -1 "$tmp/out")" = "x,y,vx,vy,t,phase" ] || bad "$what: status $st"
+            [ $((rows + ${stops:-0})) = 100 ] && [ "$(wc -l <"$tmp/err")" = $((stops > 0)) ] ||
+                bad "$what: $rows rows, said '$(cat "$tmp/err")'"
+            sed 1d "$tmp/out" | awk -F, -v mu=$em -v c="$c" -v m=$m '{
+                r1 = sqrt(($1 + mu) ^ 2 + $2 ^ 2); r2 = sqrt(($1 - 1 + mu) ^ 2 + $2 ^ 2)
+                d = 2 * (1 - mu) / r1 + 2 * mu / r2 + $1 ^ 2 + $2 ^ 2 - $3 ^ 2 - $4 ^ 2 - c
+                if (d > 1e-9 || d < -1e-9 || $1 != 1 - mu || ($5 > 0) != (m == "unstable")) { print; exit 1 }
+            }' || bad "$what: a row off the section, off C $c or at the wrong time"
+            [ "$p $b" != "L1 outer" ] || [ "$rows" = 0 ] || bad "$what: $rows bodies reach the Moon's side"
+            [ "$b" = outer ] || [ "$rows" -gt 80 ] || bad "$what: only $rows bodies reach the section"
+        done
+    done
+done
+orbits --f $em --point L2 --x0 1.12 --manifold stable --branch inner --points 7
+[ "$st" = 0 ] && [ "$(wc -l <"$tmp/out")" = 8 ] || bad "--points 7: status $st, $(wc -l <"$tmp/out") lines"
+# what has no tube, or no tube asked for whole
+tube=(--f $em --point L1 --x0 0.82)
+refused "${tube[@]}" --manifold unstable                      # no branch
+refused "${tube[@]}" --branch inner                           # a branch without a manifold
+refused "${tube[@]}" --points 10                              # bodies without a manifold
+refused "${tube[@]}" --manifold both --branch inner
+refused "${tube[@]}" --manifold stable --branch middle
+for n in 0 1001 2.5 1e2 "" x; do refused "${tube[@]}" --manifold stable --branch inner --points "$n"; done
+refused "${tube[@]}" --manifold stable --branch inner --manifold unstable
+refused "${tube[@]}" --manifold stable --branch inner --branch outer
+# refusedfor WORDS ARGS...: refused, saying WORDS
+refusedfor() {
+    local words=$1
+    shift
+    refused "$@"
+    grep -qF -- "$words" "$tmp/err" || bad "args '$*': said '$(cat "$tmp/err")', not '$words'"
+}
+refusedfor "not a list (--count" --f $em --point L1 --count 3 --manifold stable --branch inner
+refusedfor "not L3" --f $em --point L3 --x0 -1.0 --manifold stable --branch inner
+refusedfor "crosses the section" --f $em --point L1 --x0 0.7 --manifold stable --branch inner
+refusedfor "it is stable" --f 0.5 --point L1 --x0 -0.265 --manifold stable --branch inner
+
 # an x0 the family cannot pass says so, and never that a step is too fine when none was given
 orbits --f $em --point L1 --x0 1e308
 [ "$st" = 2 ] && ! grep -q "step" "$tmp/err" || bad "--x0 1e308: status $st, said '$(cat "$tmp/err")'"

@@ -302,6 +302,24 @@ describe('a body over the picture', () => {
     await page.locator('#body-clear').click();
   });
 
+  // The exact form's numbers reach the model as typed: the body's C at release is, to the bit, -2U - v^2 of
+  // the U the readout gives for the typed point (through pixels and back most x would lose their last bit).
+  // Typed, released and read in one task, so that no animation frame moves the body in between.
+  it('releases a typed point at exactly the typed numbers', async () => {
+    for (const [x, y, vx, vy] of [['0.7071067811865476', '-0.31415926', '0', '0'],
+      ['-0.123456789', '0.987654321', '0.25', '-0.5']]) {
+      const [c, u] = await page.evaluate((typed) => {
+        ['x', 'y', 'vx', 'vy'].forEach((n, k) => (document.getElementById('exact-' + n).value = typed[k]));
+        document.getElementById('exact-release').click();
+        const p = window.tidalscope;
+        return [p._page_bodies() === 1 ? p._page_bodyjacobi(0) : NaN, p._page_pot(Number(typed[0]), Number(typed[1]))];
+      }, [x, y, vx, vy]);
+      const v = [Number(vx), Number(vy)];
+      assert.equal(c, -2 * u - (v[0] * v[0] + v[1] * v[1]), `a release at ${x}, ${y}`);
+      await page.locator('#body-clear').click();
+    }
+  });
+
   // Places held by bodies that ended at M1 or still move are kept; the one of a body 3 units out is free.
   it('frees the place of a body that left the picture for the next release', async () => {
     await page.locator('#body-speed').fill('10');

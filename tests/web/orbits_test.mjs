@@ -142,6 +142,25 @@ describe('the orbits about L1 at Earth–Moon', () => {
     }
     assert.equal(await program('f'), f);
   });
+
+  it('says why there is no orbit through a typed x0 in the orbits command\'s words', async () => {
+    await l1family();
+    // beyond L1 towards M2, on the wrong side for the L1 family: the command refuses it with exit status 2
+    let said = '';
+    try {
+      command(['--x0', '0.9']);
+    } catch (e) {
+      said = String(e.stderr);
+    }
+    const reason = said.match(/^[\w.-]+: L1 at f 0\.012: (.+)\n$/); // orbits.sh: or the program's own name
+    assert.ok(reason, `the command's words: ${said}`);
+    await page.locator('#orbit-x0').fill('0.9');
+    await page.locator('#orbit-x0').press('Enter');
+    assert.equal(await text('#orbit-words'), `No orbit of this family through x0 = 0.9: ${reason[1]}.`);
+    assert.ok(await page.locator('#orbit-table').isHidden());
+    await page.locator('#orbit-index').fill('0'); // the smallest orbit chosen again
+    await page.locator('#orbit-index').dispatchEvent('input');
+  });
 });
 
 // The region layer's shaded pixels as a string of 0 and 1, row by row.
