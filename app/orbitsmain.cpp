@@ -245,7 +245,7 @@ static int answer(const request &r) {
     if (!std::isnan(r.x0)) {
         why = orbitsat(r.frac, r.p, r.x0, step, fam, maxcount, n);
         if (n == 0) {
-            std::fprintf(stderr, "%sL%d at f %.17g, x0 %.17g: %s\n", me, r.p, r.frac, r.x0, orbwhy(why));
+            std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
             return status(why);
         }
         return r.kind != -1 ? tubeanswer(r, fam[0]) : table(r, fam, nullptr, n, orbnone);

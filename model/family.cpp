@@ -60,7 +60,7 @@ struct walk {
 // them, in the continuation's measure, pointing the way (tx, tv) did.
 static void tangent(walk &wk, const double g[2], double tx, double tv) {
     double ux = wk.kv * g[1], uv = -g[0];
-    const double len = std::hypot(ux, uv);
+    const double len = std::sqrt(ux * ux + uv * uv); // not hypot, whose last bit differs between libraries
     if (ux * tx + uv * tv < 0) ux = -ux, uv = -uv;
     wk.tx = ux / len, wk.tv = uv / len;
 }
@@ -75,7 +75,8 @@ static void tangent(walk &wk, const double g[2], double tx, double tv) {
 // however short the step, and is never taken.
 static double neighbour(const walk &wk, const orbit &o, double xp, double vp, double ds) {
     const fam &fm = wk.fm;
-    if (std::hypot(o.x0 - xp, (o.vy0 - vp) / wk.kv) > ds || !((o.x1 - fm.xl) * fm.side > 0)) return HUGE_VAL;
+    const double ex = o.x0 - xp, ev = (o.vy0 - vp) / wk.kv;
+    if (std::sqrt(ex * ex + ev * ev) > ds || !((o.x1 - fm.xl) * fm.side > 0)) return HUGE_VAL;
     const orbit &a = wk.last, &b = wk.prev;
     const double r = wk.n >= 2 ? ds / wk.dslast : 0; // with one orbit, the prediction is that orbit
     const double miss[3] = {o.t - (a.t + (a.t - b.t) * r), o.x1 - (a.x1 + (a.x1 - b.x1) * r),
@@ -219,8 +220,8 @@ int orbitat(double mu, int p, double x0, double ds, orbit &o) {
 }
 
 // Where along the chord from a to b (each point corrected at right angles to it) index i (0 b, 1 bz) passes
-// value v, which it does between a and b; the orbit there in o. The bracket is narrowed by bisection, its
-// cut placed by regula falsi with the Illinois rule (Dowell and Jarratt, BIT 11 (1971) 168-174), which
+// value v, which it does between a and b; the orbit there in o. The bracket is narrowed by bisection,
+// its cut placed by regula falsi with the Illinois rule (Dowell and Jarratt, BIT 11 (1971) 168-174), which
 // keeps bisection's guarantee but needs about 8 corrections instead of 40; it ends once the index is within
 // 1e-10 of v.
 static bool bisect(double mu, const orbit &a, const orbit &b, int i, double v, orbit &o) {
