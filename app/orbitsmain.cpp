@@ -264,16 +264,22 @@ static int answer(const request &r) {
     return table(r, fam, nullptr, n, why);
 }
 
-int main(int argc, char **argv) {
-    request r;
+// Whether option opt is among the n seen before it.
+static bool twice(const char *const seen[], int n, const char *opt) {
+    for (int j = 0; j < n; ++j)
+        if (same(seen[j], opt)) return true;
+    return false;
+}
+
+// Reads the options into r: -1 when they were read, else the exit status (the usage printed, or a refusal).
+static int read(int argc, char **argv, request &r) {
     const char *seen[16]; // the options so far: a second value would silently replace the first
     int nseen = 0;
     for (int i = 1; i < argc; ++i) {
         const char *opt = argv[i];
         if (same(opt, "-h") || same(opt, "--help"))
             return line(usage) && std::fflush(stdout) == 0 ? 0 : unwritten("the usage");
-        for (int j = 0; j < nseen; ++j)
-            if (same(seen[j], opt)) return refuse("", opt, " is given twice: give each option once");
+        if (twice(seen, nseen, opt)) return refuse("", opt, " is given twice: give each option once");
         if (nseen < 16) seen[nseen++] = opt;
         if (same(opt, "--bifurcations")) { // the one option without a value
             r.bif = true;
@@ -283,7 +289,14 @@ int main(int argc, char **argv) {
         if (val == nullptr) return refuse("a value is missing after ", opt);
         if (const char *why = take(opt, val, r)) return refuse(why, why == unknown ? opt : val);
     }
-    const int asked = !std::isnan(r.x0) + (r.count > 0) + r.bif;
+    return -1;
+}
+
+int main(int argc, char **argv) {
+    request r;
+    const int st = read(argc, argv, r);
+    if (st != -1) return st;
+    const int asked = (std::isnan(r.x0) ? 0 : 1) + (r.count > 0 ? 1 : 0) + (r.bif ? 1 : 0);
     if (std::isnan(r.frac) || r.p == 0 || asked != 1)
         return refuse("needs --f, --point and one of --x0, --count and --bifurcations; ", nullptr, usage);
     if (const char *why = tubeclash(r)) return refuse(why);

@@ -179,6 +179,26 @@ static int through(double mu, double x0, const orbit &a, const orbit &b, orbit &
     return r == orbnone && o.vy0 >= lo && o.vy0 <= hi ? orbnone : orbfail;
 }
 
+// Walks on from the first orbit of wk, up to orbmax orbits, gathering in out the orbits through x0 each time
+// the family passes it (the first time from the point, between it and the first orbit), up to n.
+static void seek(walk &wk, double x0, orbit out[], int n, int &count) {
+    const fam &fm = wk.fm;
+    orbit prev{}, next = wk.last;
+    prev.x0 = fm.xl, prev.x1 = fm.xl;
+    for (int i = 0; i < orbmax && count < n; ++i) {
+        if (i > 0 && advance(wk, next) != orbnone) return;
+        if (next.x0 == x0) {
+            out[count++] = next;
+        } else if (between(x0, prev.x0, next.x0) && !(i > 0 && prev.x0 == x0)) {
+            const double a = (fm.xl - x0) * fm.side;
+            const int r = i == 0 ? correct(fm.mu, x0, fm.slope * a, out[count])
+                                 : through(fm.mu, x0, prev, next, out[count]);
+            if (r == orbnone) ++count;
+        }
+        prev = next;
+    }
+}
+
 int orbitsat(double mu, int p, double x0, double ds, orbit out[], int n, int &count) {
     count = 0;
     fam fm;
@@ -196,20 +216,7 @@ int orbitsat(double mu, int p, double x0, double ds, orbit out[], int n, int &co
     if (begin(mu, p, std::min(ds, a), wk) != orbnone) return wk.end;
     // a fine first step need not keep the search fine: the steps may grow as for the usual one
     wk.ds0 = std::max(wk.ds0, orbstep(mu, p)), wk.cap = grow * wk.ds0;
-    orbit prev = orbit{fm.xl, 0, fm.xl, 0, 0, 0, 0, 0, 0, atnone}, next;
-    prev.vy0 = 0;
-    next = wk.last;
-    for (int i = 0; i < orbmax && count < n; ++i) {
-        if (i > 0 && advance(wk, next) != orbnone) break;
-        if (next.x0 == x0) {
-            out[count++] = next;
-        } else if (between(x0, prev.x0, next.x0) && !(i > 0 && prev.x0 == x0)) {
-            const int r =
-                i == 0 ? correct(mu, x0, fm.slope * a, out[count]) : through(mu, x0, prev, next, out[count]);
-            if (r == orbnone) ++count;
-        }
-        prev = next;
-    }
+    seek(wk, x0, out, n, count);
     if (count > 0) return orbnone;
     return wk.end == orbnone ? orbfail : wk.end;
 }
