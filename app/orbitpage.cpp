@@ -1,15 +1,16 @@
-// The page's periodic orbits: a family for the current f with its figures, its CSV as the orbits command
-// prints it and its paths in canvas pixels.
+// The page's periodic orbits: a family found beside the program and handed over, with its figures, its CSV as
+// the orbits command prints it and its paths in canvas pixels.
 #include "app/orbittext.h"
 #include "app/page.h"
 #include "model/orbits.h"
 #include "raster/raster.h"
 #include "state/plotstate.h"
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
 static orbit fam[maxorbits + 1]; // the family, then the orbit through a typed x0
-static int nfam = 0;             // orbits of the family found by the last pgfamily
+static int nfam = 0;             // orbits of the family handed over by pgtakefamily
 static bool typed = false;       // whether fam[maxorbits] holds an orbit
 static int famp = 0;             // the family's point, 1-3
 static double famf = 0;          // and mass fraction
@@ -20,9 +21,13 @@ static int npath = 0;
 
 static bool isorbit(int i) { return (i >= 0 && i < nfam) || (i == maxorbits && typed); }
 
-int pgfamily(int p, int n) {
-    nfam = 0, typed = false, famp = p, famf = f;
-    famwhy = n >= 1 && n <= maxorbits ? family(f, p, orbstep(f, p), fam, n, nfam) : orbinput;
+void *pgorbitroom() { return fam; }
+int pgorbitbytes() { return static_cast<int>(sizeof(orbit)); }
+
+int pgtakefamily(int p, double frac, int n, int why) {
+    nfam = 0, typed = false, famwhy = orbinput;
+    if (p < 1 || p > 3 || n < 0 || n > maxorbits || !(frac >= orbfmin && frac <= orbfmax)) return 0;
+    nfam = n, famp = p, famf = frac, famwhy = why;
     return nfam;
 }
 
@@ -32,9 +37,7 @@ int pgmaxorbits() { return maxorbits; }
 
 const char *pgorbitreason(int why) { return orbwhy(why); }
 
-int pgorbitat(double x0) {
-    typed = false;
-    const int why = orbitat(famf, famp, x0, orbstep(famf, famp), fam[maxorbits]);
+int pgtakeorbit(int why) {
     typed = why == orbnone;
     return why;
 }
@@ -43,8 +46,18 @@ double pgorbit(int i, int figure) {
     if (!isorbit(i)) return NAN;
     const orbit &o = fam[i];
     const double lmax = o.nu + std::sqrt(o.nu * o.nu - 1); // the larger root of l + 1/l = 2 nu
-    const double fig[] = {o.x0, o.vy0, o.t, o.c, o.nu, o.x1, o.t / std::log(lmax)};
-    return figure >= 0 && figure < 7 ? fig[figure] : NAN;
+    // a body released at the start as the doubles hold it is off the orbit by their rounding, which grows by
+    // lmax each period
+    const double delta = DBL_EPSILON * std::fmax(std::fabs(o.x0), std::fabs(o.vy0));
+    const double fig[] = {o.x0,
+                          o.vy0,
+                          o.t,
+                          o.c,
+                          o.nu,
+                          o.x1,
+                          o.t / std::log(lmax),
+                          std::log(orbstrayed / delta) / std::log(lmax)};
+    return figure >= 0 && figure < 8 ? fig[figure] : NAN;
 }
 
 const char *pgorbitcsv(int i) {

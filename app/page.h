@@ -110,23 +110,31 @@ int pgcurve(int i);
 int pgcurveseg(int k, int end);
 
 // ---- The periodic orbits (app/orbitpage.cpp) ----
-// Periodic orbits about L1, L2 and L3 for the current f (model/orbits.h), for the page's orbits part. A
-// family of up to maxorbits orbits of Lp from the smallest outward, at the usual amplitude step: how many
-// were found (0 for p outside 1-3 or n outside 1-maxorbits), and why it stopped (0 when it has all n).
+// Periodic orbits about L1, L2 and L3 (model/orbits.h), for the page's orbits part. The program does not
+// search for them: the page's worker does (the model built a second time from the same sources, so that no
+// search holds up the picture), and the page copies the orbits it finds, pgorbitbytes() bytes each, into the
+// room for orbits 0 to maxorbits at pgorbitroom(), then hands them over. pgtakefamily: orbits 0 to n - 1 are
+// the family of Lp at mass fraction frac from the smallest outward, which stopped there for why (orbnone
+// when it has all it was asked for); n, or 0 when p is not 1-3, n not 0-maxorbits or frac out of range.
+// pgfamilywhy: that why (orbinput after a refusal). pgtakeorbit: orbit maxorbits is the orbit of that family
+// through a typed x0 when why is orbnone, else there is none; returns why.
 constexpr int maxorbits = 100;
-int pgfamily(int p, int n);
+void *pgorbitroom();
+int pgorbitbytes();
+int pgtakefamily(int p, double frac, int n, int why);
 int pgfamilywhy();
+int pgtakeorbit(int why);
 // The most orbits a family may have (maxorbits), which is also the number of the orbit through a typed x0.
 int pgmaxorbits();
-// A reason a family stopped or an orbit could not be had (as pgfamilywhy and pgorbitat give it) in the
+// A reason a family stopped or an orbit could not be had (as pgfamilywhy and pgtakeorbit have it) in the
 // orbits command's words, a sentence without a newline or a full stop.
 const char *pgorbitreason(int why);
-// The orbit of the same point's family through x0, kept apart as orbit number maxorbits: 0 when it is
-// there, else why not (as pgfamilywhy).
-int pgorbitat(double x0);
 // A figure of orbit i (0 x0, 1 vy0, 2 period, 3 Jacobi constant, 4 stability index, 5 the other crossing of
-// the x axis, 6 the time in which a small deviation grows e-fold, T / ln lmax, infinite for a stable orbit);
-// NaN for an orbit or figure that is not there.
+// the x axis, 6 the time in which a small deviation grows e-fold, T / ln lmax, 7 about how many periods a
+// body released at the start, as the doubles hold it, follows the orbit before it strays by orbstrayed:
+// ln(orbstrayed / d) / ln lmax, d the start's rounding; 6 and 7 infinite for a stable orbit); NaN for an
+// orbit or figure that is not there.
+constexpr double orbstrayed = 1e-3;
 double pgorbit(int i, int figure);
 // Orbit i as the orbits command prints it: its CSV header and row, each with a newline; empty for an
 // orbit that is not there. Valid until the next call.

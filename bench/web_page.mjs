@@ -4,7 +4,8 @@
 // changes f), set beside the WebAssembly frame plus its copy onto the page (its CPU time over 100 frames drawn
 // straight from the page), in both views; CPU time, as wall time on a shared machine counts the others' work.
 // Beside them the same key in a page whose scripts hear of no frame (program.js served with its frame
-// handlers left out): the browser's own share of a key, which no work of the page can save. On a phone
+// handlers left out): the browser's own share of a key, which no work of the page can save; and side by side the
+// same presses without and with a family of orbits shown (target: with at most 1.2 times without). On a phone
 // (360 × 740, three device pixels per CSS pixel) with the CPU slowed four times
 // (Emulation.setCPUThrottlingRate): the time from a key to the paint of the frame it asks for, in both views,
 // and the animation frames a second with four bodies moving. Needs the built site (bash scripts/web.sh build)
@@ -169,6 +170,22 @@ try {
       `${own(parts).toFixed(2)} ms; frame plus copy ${frame.toFixed(2)} ms; ratio ${(own(parts) / frame).toFixed(2)}`,
       '(target <= 1.5)');
     console.log(`web_page/bare_view${view}_parts with no page updates: ${shares(await breakdown(bare, 40))}`);
+  }
+  // Side by side, the same presses without and with a family shown (Earth–Moon's L1 family chosen first): each
+  // key's new f asks the worker beside the page for the family again, whose answers the page takes, draws and
+  // shows when they come; the worker's own work is on another thread and not counted here.
+  console.log('web_page: laptop 1366 x 768, main-thread time per key press without and with a family shown');
+  const point = (v) => laptop.locator(`#orbit-point input[value="${v}"]`).check();
+  for (const view of ['1', '2']) {
+    await laptop.locator('#systems button[data-f="0.012"]').click();
+    const without = (await perKey(laptop, view)).ms;
+    await laptop.locator('#systems button[data-f="0.012"]').click();
+    await point(1);
+    await laptop.locator('#orbit-table').waitFor();
+    const shown = (await perKey(laptop, view)).ms;
+    await point(0);
+    console.log(`web_page/family_view${view}    main thread CPU ${without.toFixed(2)} ms a key press without a family,`,
+      `${shown.toFixed(2)} ms with the L1 family shown; ratio ${(shown / without).toFixed(2)} (target <= 1.2)`);
   }
   for (const field of [false, true]) {
     const { page: bareCanvas } = await openPage({ go: false, context: { viewport: { width: 1366, height: 768 } } });

@@ -7,8 +7,8 @@ src=$1 build=$2
 [ -f "$build/compile_commands.json" ] || { echo "no compile_commands.json in $build" >&2; exit 1; }
 cd "$src"
 # the web platform files are compiled by emscripten only, so this build has no compile command for them
-web=(platform/glut_web.cpp platform/page_web.cpp)
-mapfile -t files < <(find state model raster plot app platform -type f -name '*.cpp' ! -name glut_web.cpp ! -name page_web.cpp | sort)
+web=(platform/glut_web.cpp platform/page_web.cpp platform/search_web.cpp)
+mapfile -t files < <(find state model raster plot app platform -type f -name '*.cpp' ! -name glut_web.cpp ! -name page_web.cpp ! -name search_web.cpp | sort)
 [ ${#files[@]} -gt 0 ] || { echo "no program sources found under $src" >&2; exit 1; }
 clang-tidy -p "$build" --quiet --warnings-as-errors='*' "${files[@]}"
 # They are checked with the flags and headers emscripten's own compiler uses (em++ --cflags). Its target

@@ -43,11 +43,15 @@ EMSCRIPTEN_KEEPALIVE const char *page_bodystate(int i) { return pgbodystate(i); 
 EMSCRIPTEN_KEEPALIVE double page_bodysteps(int i) { return pgbodysteps(i); }
 EMSCRIPTEN_KEEPALIVE int page_curve(int i) { return pgcurve(i); }
 EMSCRIPTEN_KEEPALIVE int page_curveseg(int k, int end) { return pgcurveseg(k, end); }
-EMSCRIPTEN_KEEPALIVE int page_family(int p, int n) { return pgfamily(p, n); }
+EMSCRIPTEN_KEEPALIVE void *page_orbitroom() { return pgorbitroom(); }
+EMSCRIPTEN_KEEPALIVE int page_orbitbytes() { return pgorbitbytes(); }
+EMSCRIPTEN_KEEPALIVE int page_takefamily(int p, double frac, int n, int why) {
+    return pgtakefamily(p, frac, n, why);
+}
 EMSCRIPTEN_KEEPALIVE int page_familywhy() { return pgfamilywhy(); }
+EMSCRIPTEN_KEEPALIVE int page_takeorbit(int why) { return pgtakeorbit(why); }
 EMSCRIPTEN_KEEPALIVE int page_maxorbits() { return pgmaxorbits(); }
 EMSCRIPTEN_KEEPALIVE const char *page_orbitreason(int why) { return pgorbitreason(why); }
-EMSCRIPTEN_KEEPALIVE int page_orbitat(double x0) { return pgorbitat(x0); }
 EMSCRIPTEN_KEEPALIVE double page_orbit(int i, int figure) { return pgorbit(i, figure); }
 EMSCRIPTEN_KEEPALIVE const char *page_orbitcsv(int i) { return pgorbitcsv(i); }
 EMSCRIPTEN_KEEPALIVE int page_orbitpath(int i, int n) { return pgorbitpath(i, n); }

@@ -105,7 +105,9 @@ TEST(Alloc, OrbitsAllocateNothing) {
         orbitat(0.3, 1, orbpoint(0.3, 1) - 0.01, 0.002, one);
         orbpath(0.3, one, xy, 200);
         f = 0.012;
-        pgfamily(2, 5);
+        int got = 0;
+        family(f, 2, orbstep(f, 2), static_cast<orbit *>(pgorbitroom()), 5, got);
+        pgtakefamily(2, f, got, orbnone);
         pgorbitpath(3, 300);
         pgorbitcsv(3);
         pgregion(3.1);

@@ -10,6 +10,7 @@
 #include "test_state.h"
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -317,17 +318,31 @@ TEST(Orbits, RefusalsReasonsAndThePlotState) {
     EXPECT_NEAR(xy[50][1], 0, 1e-9);
 }
 
-// The page's family: its figures, its CSV (which reads back as the same doubles), the orbit through a typed
-// x0, and its path in canvas pixels through the start and the other crossing.
+// The page's family, found as the page's worker finds it and copied into the program's room as the page
+// copies it: its figures, its CSV (which reads back as the same doubles), the orbit through a typed x0, and
+// its path in canvas pixels through the start and the other crossing. A handover the program refuses keeps no
+// orbit.
 TEST(OrbitPage, FiguresTextAndPath) {
     startwith(0.012);
-    EXPECT_EQ(pgfamily(4, 5), 0);
-    EXPECT_EQ(pgfamilywhy(), orbinput);
-    EXPECT_EQ(pgfamily(1, maxorbits + 1), 0);
-    EXPECT_TRUE(std::isnan(pgorbit(0, 0)));
-    EXPECT_STREQ(pgorbitcsv(0), "");
-    ASSERT_EQ(pgfamily(1, 12), 12);
+    ASSERT_EQ(pgorbitbytes(), static_cast<int>(sizeof(orbit)));
+    orbit *room = static_cast<orbit *>(pgorbitroom());
+    int n = 0;
+    ASSERT_EQ(family(0.012, 1, orbstep(0.012, 1), room, 12, n), orbnone);
+    ASSERT_EQ(n, 12);
+    for (const auto &[p, frac, count] : {std::tuple{4, 0.012, 5},
+                                         {0, 0.012, 5},
+                                         {1, 0.012, maxorbits + 1},
+                                         {1, 0.012, -1},
+                                         {1, 0.0005, 5},
+                                         {1, NAN, 5}}) {
+        EXPECT_EQ(pgtakefamily(p, frac, count, orbnone), 0) << p << " " << frac << " " << count;
+        EXPECT_EQ(pgfamilywhy(), orbinput);
+        EXPECT_TRUE(std::isnan(pgorbit(0, 0)));
+        EXPECT_STREQ(pgorbitcsv(0), "");
+    }
+    ASSERT_EQ(pgtakefamily(1, 0.012, 12, orbnone), 12);
     EXPECT_EQ(pgfamilywhy(), orbnone);
+    EXPECT_EQ(pgorbit(11, 0), room[11].x0);
     for (int i : {0, 11}) {
         const char *text = pgorbitcsv(i);
         const char *head = "point,f,x0,vy0,period,jacobi,stability,inplane,outofplane,closest\nL1,";
@@ -346,7 +361,7 @@ TEST(OrbitPage, FiguresTextAndPath) {
         EXPECT_STREQ(end, "\n");
     }
     EXPECT_TRUE(std::isnan(pgorbit(12, 0)));
-    EXPECT_TRUE(std::isnan(pgorbit(0, 7)));
+    EXPECT_TRUE(std::isnan(pgorbit(0, 8)));
     // e-fold growth: lmax^(t / T) = e, with lmax from the index by l + 1/l = 2 nu solved here another way
     for (int i : {0, 11}) {
         const double nu = pgorbit(i, 4), l = 1 / (nu - std::sqrt((nu - 1) * (nu + 1)));
@@ -364,10 +379,39 @@ TEST(OrbitPage, FiguresTextAndPath) {
     EXPECT_NEAR(pgpathx(200), pgpathx(0), 1e-6);
     EXPECT_TRUE(std::isnan(pgpathx(201)));
     // the typed x0 of the sixth orbit is that orbit; one on the wrong side is refused and keeps nothing
-    EXPECT_EQ(pgorbitat(pgorbit(5, 0)), orbnone);
+    const double x0 = pgorbit(5, 0);
+    EXPECT_EQ(pgtakeorbit(orbitat(0.012, 1, x0, orbstep(0.012, 1), room[maxorbits])), orbnone);
     for (int c : {1, 2, 3, 4}) EXPECT_NEAR(pgorbit(maxorbits, c), pgorbit(5, c), 1e-10) << c;
-    EXPECT_EQ(pgorbitat(0.9), orbinput);
+    EXPECT_EQ(pgtakeorbit(orbitat(0.012, 1, 0.9, orbstep(0.012, 1), room[maxorbits])), orbinput);
     EXPECT_TRUE(std::isnan(pgorbit(maxorbits, 0)));
+}
+
+// A body flown from an orbit's start as the doubles hold it follows the orbit for about as many periods as
+// the program says before it has strayed orbstrayed from it: measured here by its distance from the start
+// after each whole period (the orbit comes back there), the crossing of orbstrayed placed between two periods
+// by the distance's growth, which is geometric.
+TEST(OrbitPage, PeriodsBeforeABodyStrays) {
+    for (int p = 1; p <= 3; ++p) {
+        startwith(0.012);
+        orbit *room = static_cast<orbit *>(pgorbitroom());
+        int n = 0;
+        ASSERT_EQ(family(0.012, p, orbstep(0.012, p), room, 1, n), orbnone);
+        ASSERT_EQ(pgtakefamily(p, 0.012, n, orbnone), 1);
+        const orbit &o = room[0];
+        body b;
+        release(b, 0.012, o.x0, 0, 0, o.vy0);
+        double was = 0, measured = NAN;
+        for (int k = 1; k <= 100 && std::isnan(measured); ++k) {
+            while (b.end == endnone && b.t != k * o.t) advance(b, k * o.t);
+            ASSERT_EQ(b.end, endnone) << p;
+            const double d = std::hypot(b.x - o.x0, b.y);
+            if (d > orbstrayed) measured = k - 1 + std::log(orbstrayed / was) / std::log(d / was);
+            was = d;
+        }
+        const double said = pgorbit(0, 7);
+        // 3.72 against 3.65 periods (L1), 3.98 against 3.86 (L2), 26.5 against 24.9 (L3)
+        EXPECT_NEAR(said, measured, 0.1 * measured) << "L" << p;
+    }
 }
 
 // The critical constants are -2U at the points found by bisection here; the neck at L1 (and at L2) is shut

@@ -56,6 +56,20 @@ export function serveSite({ dir = siteDir, prefix = '/', also = {}, headers = {}
   });
 }
 
+// Opens in page a course page, served by serve (serveSite, or one that closes what it serves later), that holds
+// the site (served by serve too) in a frame: the tag given, such as the README's snippet, its src pointed at
+// the site. Resolves to the frame, checked to run in an opaque origin, as a learning platform would have it.
+export async function openInFrame(page, serve, tag) {
+  const site = await serve();
+  const frame = tag.replace(/src="[^"]*"/, `src="${site.url}index.html"`);
+  const course = `<!DOCTYPE html><title>A course</title><link rel="icon" href="${site.url}tidalscope.svg">`;
+  const host = await serve({ pages: { '/course.html': course + frame } });
+  await page.goto(`${host.origin}/course.html`);
+  const contained = await (await page.waitForSelector('iframe')).contentFrame();
+  if (await contained.evaluate(() => origin) !== 'null') throw new Error('the frame runs in an origin of its own');
+  return contained;
+}
+
 export const launch = () =>
   chromium.launch({
     executablePath: process.env.TIDALSCOPE_CHROMIUM || '/usr/bin/chromium',

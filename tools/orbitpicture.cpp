@@ -4,6 +4,7 @@
 // orbitpicture FAMILIES.png REGION1.png REGION2.png REGION3.png; scripts/orbitpictures.sh runs it.
 #include "app/app.h"
 #include "app/page.h"
+#include "model/orbits.h"
 #include "platform/canvas.h"
 #include "platform/png.h"
 #include "raster/raster.h"
@@ -39,7 +40,10 @@ int main(int argc, char **argv) {
     init();
     frame();
     for (int p = 1; p <= 2; ++p) {
-        const int n = pgfamily(p, maxorbits);
+        // found here as the page's worker finds them, and handed over as the page does
+        int n = 0;
+        const int why = family(f, p, orbstep(f, p), static_cast<orbit *>(pgorbitroom()), maxorbits, n);
+        pgtakefamily(p, f, n, why);
         for (int i = 4; i < n; i += 8) {
             const int m = pgorbitpath(i, 600);
             glColor4f(1.0f, p == 1 ? 0.8f : 0.5f, 0.2f, 1.0f);

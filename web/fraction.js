@@ -7,11 +7,13 @@
   const presets = document.querySelectorAll('#systems button');
 
   let shown = ''; // what the page last wrote into the field
+  let about = ''; // the f the message speaks of: once f is another, by a key say, the message goes
 
   const ftext = () => running.program.UTF8ToString(running.program._page_ftext());
 
   function say(text, refused = false) {
     message.textContent = text;
+    about = running.program ? ftext() : '';
     field.setAttribute('aria-invalid', refused ? 'true' : 'false');
   }
 
@@ -25,11 +27,11 @@
     const v = typed === '' ? NaN : Number(typed);
     const was = ftext();
     if (typed === '') say(`Type a mass fraction from 0.001 to 0.500; f stays ${was}.`, true);
-    else if (Number.isNaN(v)) say(`"${text.trim()}" is not a number; f stays ${was}.`, true);
-    else if (running.program._page_setf(v) !== 1) say(`${typed} lies outside 0.001 to 0.500; f stays ${was}.`, true);
+    else if (Number.isNaN(v)) say(`${quote(text.trim())} is not a number; f stays ${was}.`, true);
+    else if (running.program._page_setf(v) !== 1) say(`${quote(typed)} lies outside 0.001 to 0.500; f stays ${was}.`, true);
     else {
       const now = ftext();
-      say(Number(now) === v ? '' : `${typed} lies between two steps of 0.001: f is now ${now}.`);
+      say(Number(now) === v ? '' : `${quote(typed)} lies between two steps of 0.001: f is now ${now}.`);
     }
     refresh();
   }
@@ -46,6 +48,7 @@
   // Text the user is still typing is left alone; otherwise the field follows the keys.
   running.on('frame', ({ state, changed }) => {
     if (changed.f && (document.activeElement !== field || field.value === shown)) refresh(state.ftext);
+    if (changed.f && message.textContent && state.ftext !== about) say('');
   });
 
   function enable(yes) {

@@ -16,6 +16,10 @@
     'Open the page in a current browser with WebAssembly allowed.';
   const policyForbids = "Tidalscope cannot run here: this site's security policy forbids WebAssembly. Whoever " +
     "hosts the page can allow it by adding 'wasm-unsafe-eval' to script-src in the Content-Security-Policy.";
+  // The program's help speaks of the desktop's window; a page ends the program instead, and says so. The
+  // console keeps the program's own lines.
+  const closes = 'Press ESC key to close the window';
+  const ends = 'Press Escape, Q or q to end the program';
   const didNotStart = 'Tidalscope could not start in this browser. Reload the page; if it fails again, open it ' +
     'in another browser.';
 
@@ -68,7 +72,7 @@
     if (takeFocus) canvas.focus({ preventScroll: true });
     running.start((line) => {
       console.log(line);
-      help.textContent += line + '\n';
+      help.textContent += (line === closes ? ends : line) + '\n';
     }).catch(() => showStatus(didNotStart, true));
   }
 

@@ -63,7 +63,7 @@
   on.addEventListener('change', shade);
   typed.addEventListener('keydown', (e) => {
     if (e.key !== 'Enter') return;
-    const v = Number(typed.value.trim());
+    const v = Number(typed.value.trim().replace(',', '.')); // a decimal comma too
     if (typed.value.trim() === '' || !Number.isFinite(v))
       return void (words.textContent = 'C must be a number.');
     value = v;

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import {
-  closePages, compare, firstFrame, height, openPage, readCanvas, serveSite, siteDir, width,
+  closePages, compare, firstFrame, height, openInFrame, openPage, readCanvas, serveSite, siteDir, width,
 } from '../../tools/browser.mjs';
 import { decodePng, readPng } from '../../tools/png.mjs';
 
@@ -166,15 +166,7 @@ describe('the places a course puts it', () => {
       async open(page, serve) {
         assert.ok(snippet, 'docs/web.md shows an <iframe> snippet in an html block');
         assert.match(snippet, /sandbox="allow-scripts"/);
-        const site = await serve();
-        const frame = snippet.replace(/src="[^"]*"/, `src="${site.url}index.html"`);
-        const course = `<!DOCTYPE html><title>A course</title><link rel="icon" href="${site.url}tidalscope.svg">`;
-        const host = await serve({ pages: { '/course.html': course + frame } });
-        await page.goto(`${host.origin}/course.html`);
-        const contained = await (await page.waitForSelector('iframe')).contentFrame();
-        // the frame runs in an opaque origin, as a learning platform would have it
-        assert.equal(await contained.evaluate(() => origin), 'null');
-        return contained;
+        return openInFrame(page, serve, snippet);
       },
     },
     {

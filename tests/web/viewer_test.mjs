@@ -5,6 +5,7 @@
 import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { closePages, compare, frameAfterKeys, openPage, readCanvas, site } from '../../tools/browser.mjs';
 import { readPng } from '../../tools/png.mjs';
@@ -28,6 +29,8 @@ const help = [
   '[L]: show/hide labels',
   'Press ESC key to close the window',
 ];
+// the page's own help says what Escape does in a page
+const pageHelp = [...help.slice(0, 3), 'Press Escape, Q or q to end the program'];
 const deadline = 10000; // ms; a frame takes a few, but a busy machine may be slow to schedule them
 
 let server, page, logs, complaints;
@@ -98,14 +101,14 @@ async function restart(name) {
   await page.locator('#restart').click();
   await expectPicture(name);
   await page.locator('#ended').waitFor({ state: 'hidden', timeout: deadline });
-  assert.equal(await page.locator('#help').textContent(), help.join('\n') + '\n');
+  assert.equal(await page.locator('#help').textContent(), pageHelp.join('\n') + '\n');
 }
 
 before(async () => {
   ({ server } = await site());
   ({ page, logs, complaints } = await openPage({ go: false, init: [watchEndedFrames] }));
   page.on('response', (r) => {
-    const body = r.body().then((b) => [r.url(), b.length]);
+    const body = r.body().then((b) => [r.url(), gzipSync(b, { level: 9 }).length]);
     // the browser fetches the icon again whenever the page's address changes (the address follows the state);
     // one still on its way when the browser closes is no fault of the page
     body.catch(() => {});
@@ -123,15 +126,16 @@ describe('the web edition', () => {
   it('starts with the start picture, the help on the console and the page, and the focus', async () => {
     await expectPicture('start');
     assert.deepEqual(logs, help);
-    assert.equal(await page.locator('#help').textContent(), help.join('\n') + '\n');
+    assert.equal(await page.locator('#help').textContent(), pageHelp.join('\n') + '\n');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'tidalscope');
   });
 
-  it('loads at most 200 KB (the program about 115, the tools of the page the rest), all from its own server', async () => {
+  // what a phone downloads from a server that compresses (gzip at its best), file by file
+  it('loads at most 100 KB gzip-compressed (the program about 45, the searches 21, the page the rest), all from its own server', async () => {
     const files = await Promise.all(transfers);
     assert.ok(files.every(([url]) => url.startsWith(server.url)), files.map(([url]) => url).join(' '));
     const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
-    assert.ok(total <= 200 * 1024, `${total} bytes`);
+    assert.ok(total <= 100 * 1024, `${total} bytes gzip-compressed`);
   });
 
   it('switches views: 2 gives the Lagrangian points, 1 the start picture again', async () => {

@@ -1,0 +1,125 @@
+// The searches beside the page: orbits are found in a worker, so that the page (its keys, reading and bodies)
+// never waits for one. The worker runs the program's model built a second time as a small WebAssembly module
+// (platform/search_web.cpp; the build appends its bytes to this file as tidalscopeSearchWasm) and answers by
+// messages. A browser refuses a worker's script from a file:// page or from a sandboxed frame's opaque
+// origin, so the worker is made from a Blob of its own code (the function searcher, as text) and receives the
+// module's bytes by message: nothing is fetched, offline too; the page's policy allows worker-src blob:.
+//
+// search.ask(questions, hear): questions in order, each { f, p, n } for n orbits of Lp's family at mass fraction
+// f, or { f, p, x0 } for the family's orbit through x0; hear(answer, k) for each in turn, answer { count, why,
+// size, bytes, lengths, points }: how many orbits were found and why the search stopped there, the orbits'
+// bytes (size each) for the program's room, and for a family each orbit's path (lengths[i] points, x and y
+// in canvas pixels one after the other in points), or { failed: 'refused' } when the page's policy refuses the
+// worker, { failed: 'stopped' } when it stopped. A new ask
+// supersedes the one under way: its answers are dropped, and a search under way longer than patience ms ends
+// with its worker (a fresh one takes the new questions). search.busy() says whether answers are still due.
+'use strict';
+const search = (() => {
+  const patience = 100; // ms: a shorter search finishes unseen rather than cost a fresh worker
+
+  // The worker's whole code: it runs in a scope of its own and names nothing of the page.
+  function searcher() {
+    let ready = null; // resolves to the module's exports
+    const answer = (m, { f, p, n, x0 }) => {
+      const count = n ? m.search_family(f, p, n) : m.search_orbitat(f, p, x0);
+      const size = m.search_orbitbytes(), at = m.search_orbits();
+      const reply = { count, why: m.search_why(), size, bytes: m.memory.buffer.slice(at, at + count * size) };
+      if (n) {
+        const lengths = new Int32Array(count), parts = [];
+        for (let i = 0; i < count; i++) {
+          lengths[i] = m.search_path(f, i);
+          parts.push(new Float64Array(m.memory.buffer, m.search_points(), 2 * lengths[i]).slice());
+        }
+        const points = new Float64Array(parts.reduce((sum, a) => sum + a.length, 0));
+        parts.reduce((k, a) => (points.set(a, k), k + a.length), 0);
+        Object.assign(reply, { lengths, points });
+      }
+      return reply;
+    };
+    onmessage = ({ data }) => {
+      if (data.wasm) {
+        ready = WebAssembly.instantiate(data.wasm).then(({ instance }) => {
+          instance.exports._initialize();
+          return instance.exports;
+        });
+        ready.catch(() => postMessage({ failed: 'stopped' }));
+        return;
+      }
+      ready.then((m) => {
+        data.questions.forEach((q, k) => {
+          const reply = answer(m, q);
+          postMessage({ id: data.id, k, last: k === data.questions.length - 1, reply },
+            [reply.bytes, ...(reply.points ? [reply.points.buffer, reply.lengths.buffer] : [])]);
+        });
+      });
+    };
+  }
+
+  let url = null, wasm = null; // the worker's script as a Blob, and the module's bytes: made once
+  let worker = null;
+  let id = 0; // the latest ask
+  let hear = null; // and who hears its answers
+  let under = null; // the ask the worker is on: { id, since }, or null when it is idle
+  let next = null; // an ask waiting for the worker: { id, questions }
+  let refused = false; // whether the page's policy refused a worker
+  // The refusal reaches the worker only as an error without a reason, and the page as this event.
+  document.addEventListener('securitypolicyviolation', (e) => {
+    if (e.effectiveDirective === 'worker-src') refused = true;
+  });
+
+  function send(ask) {
+    under = { id: ask.id, since: performance.now() };
+    worker.postMessage({ id: ask.id, questions: ask.questions });
+  }
+
+  function fail(why) {
+    under = next = null;
+    worker = null;
+    if (hear) hear({ failed: why }, 0);
+    hear = null;
+  }
+
+  function start() {
+    wasm = wasm || Uint8Array.from(atob(tidalscopeSearchWasm), (c) => c.charCodeAt(0));
+    url = url || URL.createObjectURL(new Blob([`'use strict';(${searcher})();`], { type: 'text/javascript' }));
+    worker = new Worker(url);
+    worker.onmessage = ({ data }) => {
+      if (data.failed) return fail(data.failed);
+      if (data.last) under = null;
+      if (data.id === id && hear) hear(data.reply, data.k);
+      if (data.last && next) send(next), next = null;
+    };
+    // the policy's event may come after the error
+    worker.onerror = () => setTimeout(() => fail(refused ? 'refused' : 'stopped'));
+    const bytes = wasm.slice();
+    worker.postMessage({ wasm: bytes.buffer }, [bytes.buffer]);
+  }
+
+  function ask(questions, heard) {
+    id++;
+    hear = heard;
+    try {
+      if (under && performance.now() - under.since > patience) {
+        worker.terminate();
+        worker = null;
+        under = null;
+      }
+      if (!worker) start();
+    } catch {
+      return fail('refused'); // some browsers refuse at once
+    }
+    next = { id, questions };
+    if (!under) send(next), next = null;
+  }
+
+  return {
+    ask,
+    // drops the answers still due
+    cancel() {
+      id++;
+      hear = null;
+      next = null;
+    },
+    busy: () => !!hear && (!!under || !!next),
+  };
+})();
