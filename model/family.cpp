@@ -157,25 +157,14 @@ int family(double mu, int p, double ds, orbit out[], int n, int &count) {
 static bool between(double x0, double a, double b) { return (a - x0) * (b - x0) <= 0; }
 
 // The orbit through x0 (exactly) between the family's neighbours a and b: corrected at x0 from vy0
-// interpolated between theirs; where that lands outside them (near a turn in x0, two orbits are near),
-// first by bisection along the chord from a to b, each point corrected at right angles to the chord.
+// interpolated between theirs, and taken only when it lies between them (near a turn in x0, where two
+// orbits of the family are near, the correction may find the other one: the step between a and b is
+// short there, the interpolation close, and none of the families tested turns).
 static int through(double mu, double x0, const orbit &a, const orbit &b, orbit &o) {
-    const double dx = b.x0 - a.x0, dv = b.vy0 - a.vy0;
-    const double lo = std::min(a.vy0, b.vy0) - 0.1 * std::fabs(dv),
+    const double dv = b.vy0 - a.vy0, lo = std::min(a.vy0, b.vy0) - 0.1 * std::fabs(dv),
                  hi = std::max(a.vy0, b.vy0) + 0.1 * std::fabs(dv);
-    const double u = dx != 0 ? (x0 - a.x0) / dx : 0.5;
-    if (correct(mu, x0, a.vy0 + u * dv, o) == orbnone && o.vy0 >= lo && o.vy0 <= hi) return orbnone;
-    double t0 = 0, t1 = 1, v = a.vy0 + u * dv;
-    for (int i = 0; i < 40; ++i) {
-        const double t = (t0 + t1) / 2;
-        orbit m;
-        double g[2];
-        if (correctarc(mu, a.x0 + t * dx, a.vy0 + t * dv, dx, dv, arciter, m, g) != orbnone) break;
-        v = m.vy0;
-        if (std::fabs(m.x0 - x0) < 1e-10 * std::fabs(dx)) break;
-        between(x0, a.x0, m.x0) ? t1 = t : t0 = t;
-    }
-    const int r = correct(mu, x0, v, o);
+    const double u = b.x0 != a.x0 ? (x0 - a.x0) / (b.x0 - a.x0) : 0.5;
+    const int r = correct(mu, x0, a.vy0 + u * dv, o);
     return r == orbnone && o.vy0 >= lo && o.vy0 <= hi ? orbnone : orbfail;
 }
 

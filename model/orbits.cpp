@@ -174,12 +174,15 @@ static int finish(double mu, double x0, double vy, const double s[24], const hal
     return orbnone;
 }
 
-// The derivatives of vx at the crossing of half period s by start component j (0 x0, 3 vy0), the
-// crossing's time moving with it so that y stays 0.
-static double dvx(double mu, const double s[24], int j) {
+// The derivatives g of vx at the crossing of half period s by x0 and by vy0, the crossing's time moving
+// with them so that y stays 0.
+static void dvx(double mu, const double s[24], double g[2]) {
     double d[20];
     rates20(mu, s, d);
-    return s[4 + 4 * 2 + j] - d[2] * s[4 + 4 * 1 + j] / s[3];
+    for (int i = 0; i < 2; ++i) {
+        const int j = i == 0 ? 0 : 3;
+        g[i] = s[4 + 4 * 2 + j] - d[2] * s[4 + 4 * 1 + j] / s[3];
+    }
 }
 
 // Whether a Newton step on vy0 has ended a correction: small against vy0, or within the noise of the half
@@ -190,38 +193,12 @@ static bool done(double step, double last, double vy, double x0, double dv) {
            (std::fabs(last) < 1e-10 * std::fabs(vy) && std::fabs(step) > std::fabs(last) / 2);
 }
 
-int correct(double mu, double x0, double vy, orbit &o, double (*m)[4]) {
-    if (!(mu >= orbfmin && mu <= orbfmax) || !std::isfinite(x0) || !std::isfinite(vy) || vy == 0)
-        return orbinput;
-    double s[24], last = HUGE_VAL;
-    halfway w{};
-    for (int it = 0;; ++it) {
-        if (it == maxiter) return orbfail;
-        const int r = half(mu, x0, vy, s, w);
-        if (r != orbnone) return r;
-        const double dv = dvx(mu, s, 3), step = -s[2] / dv;
-        if (!std::isfinite(step) || (vy + step) * vy <= 0) return orbfail; // it turned the orbit round
-        vy += step;
-        if (done(step, last, vy, x0, dv)) break;
-        last = step;
-    }
-    return finish(mu, x0, vy, s, w, o, m);
-}
-
-int correct1(double mu, double x0, double vy, orbit &o) {
-    if (!(mu >= orbfmin && mu <= orbfmax) || !std::isfinite(x0) || !std::isfinite(vy) || vy == 0)
-        return orbinput;
-    double s[24];
-    halfway w{};
-    if (half(mu, x0, vy, s, w) != orbnone) return orbfail;
-    const double step = -s[2] / dvx(mu, s, 3);
-    if (!std::isfinite(step) || (vy + step) * vy <= 0) return orbfail;
-    vy += step;
-    if (half(mu, x0, vy, s, w) != orbnone) return orbfail;
-    return finish(mu, x0, vy, s, w, o, nullptr);
-}
-
-int correctarc(double mu, double x0, double vy, double tx, double tv, int iter, orbit &o, double g[2]) {
+// Newton's method on x0 and vy0 from (x0, vy), held to the line through it at right angles to (tx, tv)
+// (with (1, 0), x0 stays as given and this is the plain correction on vy0), for at most iter steps; with
+// once, one step and the orbit after it, converged or not. g gets the derivatives of vx at the crossing by
+// x0 and by vy0, m the monodromy matrix if given.
+static int newton(double mu, double x0, double vy, double tx, double tv, int iter, bool once, orbit &o,
+                  double g[2], double (*m)[4]) {
     if (!(mu >= orbfmin && mu <= orbfmax) || !std::isfinite(x0) || !std::isfinite(vy) || vy == 0)
         return orbinput;
     const double xp = x0, vp = vy;
@@ -231,16 +208,33 @@ int correctarc(double mu, double x0, double vy, double tx, double tv, int iter, 
         if (it == iter) return orbfail;
         const int r = half(mu, x0, vy, s, w);
         if (r != orbnone) return r;
-        g[0] = dvx(mu, s, 0), g[1] = dvx(mu, s, 3);
-        // the 2 x 2 Newton step of vx = 0 and (x0 - xp, vy - vp) . (tx, tv) = 0 by Cramer's rule
+        dvx(mu, s, g);
+        // the 2 x 2 Newton step of vx = 0 and (x0 - xp, vy - vp) . (tx, tv) = 0 by Cramer's rule; with
+        // (tx, tv) = (1, 0) it is -vx / g[1] on vy0 alone, to the last bit
         const double e = s[2], n = tx * (x0 - xp) + tv * (vy - vp), det = g[0] * tv - g[1] * tx;
         const double sx = -(e * tv - g[1] * n) / det, sv = -(g[0] * n - tx * e) / det;
-        if (!std::isfinite(sx) || !std::isfinite(sv) || (vy + sv) * vy <= 0) return orbfail;
+        if (!std::isfinite(sx) || !std::isfinite(sv) || (vy + sv) * vy <= 0) return orbfail; // turned round
         x0 += sx, vy += sv;
+        if (once) break;
         if (done(sv, last, vy, x0, g[1]) && std::fabs(sx) <= vytol * (1 + std::fabs(x0))) break;
         last = sv;
     }
-    return finish(mu, x0, vy, s, w, o, nullptr);
+    if (once && half(mu, x0, vy, s, w) != orbnone) return orbfail;
+    return finish(mu, x0, vy, s, w, o, m);
+}
+
+int correct(double mu, double x0, double vy, orbit &o, double (*m)[4]) {
+    double g[2];
+    return newton(mu, x0, vy, 1, 0, maxiter, false, o, g, m);
+}
+
+int correct1(double mu, double x0, double vy, orbit &o) {
+    double g[2];
+    return newton(mu, x0, vy, 1, 0, 1, true, o, g, nullptr);
+}
+
+int correctarc(double mu, double x0, double vy, double tx, double tv, int iter, orbit &o, double g[2]) {
+    return newton(mu, x0, vy, tx, tv, iter, false, o, g, nullptr);
 }
 
 int orbpath(double mu, const orbit &o, double xy[][2], int n) {
