@@ -7,16 +7,14 @@
 
 // Why an orbit could not be had, or why a family ended.
 enum {
-    orbnone = 0,   // the orbit is there (a family: it filled the caller's array)
-    orbfail = 1,   // the correction did not converge, or the half period never crossed the x axis again
-    orbm1 = 2,     // the orbit (a family: its next orbit) comes within rclose (model/force.h) of M1
-    orbm2 = 3,     // or of M2
-    orbinput = 4,  // f outside 0.001-0.5, a point other than 1-3, a step not above 0, or an x0 that no orbit
-                   // of the family can pass: on the wrong side of the point, past the mass on its side, or
-                   // beyond where the family ends
-    orbfloor = 5,  // the continuation's step was halved down to its floor without finding the next orbit
-    orbbranch = 6, // the family meets another family of planar orbits there (the in-plane index passes 1
-                   // where x0 does not turn back): continued further it would follow either
+    orbnone = 0,  // the orbit is there (a family: it filled the caller's array)
+    orbfail = 1,  // the correction did not converge, or the half period never crossed the x axis again
+    orbm1 = 2,    // the orbit (a family: its next orbit) comes within rclose (model/force.h) of M1
+    orbm2 = 3,    // or of M2
+    orbinput = 4, // f outside 0.001-0.5, a point other than 1-3, a step not above 0, or an x0 that no orbit
+                  // of the family can pass: on the wrong side of the point, past the mass on its side, or
+                  // beyond where the family ends
+    orbfloor = 5, // the continuation's step was halved down to its floor without finding the next orbit
 };
 
 constexpr double orbfmin = 0.001, orbfmax = 0.5; // the mass fractions the families are made for
