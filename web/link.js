@@ -4,10 +4,8 @@
 // link is untrusted text: it is read in time linear in its length, up to 2000 characters, and quoted in short.
 // Quitting keeps the address and the link: Start again opens the state the program ended in.
 'use strict';
-// The link holds too what the page's other scripts hold beside the program (the orbits, the region): each
-// registers with linked.keep(get, set), get() giving its parts as they follow the program's ('&c=3.2', '' for
-// none) and set(give) taking those of a link opened (give(name): its text, undefined where the link leaves it
-// out or could not be opened), and calls linked.changed() when they change.
+// The parts other scripts hold (orbits, region): linked.keep(get, set), get() giving them ('&c=3.2'), set(give)
+// taking a link's (give(name): the text, or undefined); linked.changed() when they change.
 const linked = { parts: [], keep: (get, set) => linked.parts.push({ get, set }), changed() {} };
 {
   const link = document.getElementById('link');
@@ -50,17 +48,12 @@ const linked = { parts: [], keep: (get, set) => linked.parts.push({ get, set }),
     return digits > 0 && points <= 1;
   }
 
-  // The other scripts' parts: what each may be, and how a message says so.
-  const onoff = (v) => v === 'on' || v === 'off';
-  // a finite number as the page writes one (String of a double, -1e-7 too), matched in one pass
-  const signed = (v) => /^-?(\d+(\.\d*)?|\.\d+)(e[+-]?\d+)?$/.test(v) && Number.isFinite(Number(v));
+  // The other scripts' parts: what each may be, in words. A number as the page writes one, in one pass.
+  const is = (re) => (v) => re.test(v), on = [is(/^(on|off)$/), 'on or off'];
+  const number = [(v) => /^-?(\d+(\.\d*)?|\.\d+)(e[+-]?\d+)?$/.test(v) && isFinite(v), 'a number'];
   const kinds = {
-    point: [(v) => /^L[123]$/.test(v), 'point=L1, L2 or L3'],
-    orbit: [(v) => /^[1-9][0-9]?$/.test(v) && v <= 40, 'an orbit\'s number from orbit=1 to orbit=40'],
-    x0: [signed, 'a number such as x0=0.8'],
-    all: [onoff, 'all=on or all=off'],
-    c: [signed, 'a number such as c=3.2'],
-    shade: [onoff, 'shade=on or shade=off'],
+    point: [is(/^L[123]$/), 'point=L1, L2 or L3'], orbit: [is(/^([1-9]|[1-3]\d|40)$/), 'orbit=1 to 40'], x0: number,
+    all: on, c: number, shade: on,
   };
   const kind = (name) => Object.hasOwn(kinds, name) && kinds[name];
 

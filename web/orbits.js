@@ -158,7 +158,7 @@
         if (!want?.x0) want = null;
         figures();
       }
-      // an x0 a link gives is looked for once the families are all in, which a new search would cut short
+      // a link's x0 once all families are in (a new search would cut them short)
       if (want && k === asked.length - 1) return (typed.value = want.x0), (want = null), typedOrbit();
       paint();
     });
@@ -213,7 +213,7 @@
       new CustomEvent('release', { detail: { x: x0, y: 0, vx: 0, vy: vy0 } }));
   });
 
-  // the link names the point, whether all three are shown, and the chosen orbit by its number or its x0
+  // the link's point, all three or not, and the orbit by its number or x0
   linked.keep(() => {
     const w = want || (chosen === apart ? { x0: typed.value } : { i: chosen });
     return point() ? `&point=L${point()}${all.checked ? '&all=on' : ''}` +

@@ -147,15 +147,15 @@ describe('the orbits and the region kept', () => {
     const cases = [
       // the fragment after #, the refusal's words
       ['point=L4', '"point=L4" is not point=L1, L2 or L3'],
-      ['point=L1&orbit=41', '"orbit=41" is not an orbit\'s number from orbit=1 to orbit=40'],
-      ['point=L1&orbit=0', '"orbit=0" is not an orbit'], ['point=L1&orbit=012', '"orbit=012" is not an orbit'],
+      ['point=L1&orbit=41', '"orbit=41" is not orbit=1 to 40'], ['point=L1&orbit=0', '"orbit=0" is not orbit=1'],
+      ['point=L1&orbit=012', '"orbit=012" is not orbit=1'], ['point=L1&orbit=4.0', '"orbit=4.0" is not orbit=1'],
       ['point=L1&x0=%3Cscript%3Ealert(1)%3C%2Fscript%3E',
-        '"x0=<script>alert(1)</script>" is not a number such as x0=0.8'],
+        '"x0=<script>alert(1)</script>" is not a number'],
       ['point=L2&x0=1e', '"x0=1e" is not a number'], ['point=L2&x0=--1', '"x0=--1" is not a number'],
       ['point=L2&x0=1e999', '"x0=1e999" is not a number'], ['c=-Infinity', '"c=-Infinity" is not a number'],
       ['c=0x10', '"c=0x10" is not a number'], ['c=3.1%20', '"c=3.1 " is not a number'],
-      ['c=' + 'x'.repeat(100), `"c=${'x'.repeat(37)}\u2026" is not a number such as c=3.2`],
-      ['c=3.1&shade=yes', '"shade=yes" is not shade=on or shade=off'], ['all=1', '"all=1" is not all=on or all=off'],
+      ['c=' + 'x'.repeat(100), `"c=${'x'.repeat(37)}\u2026" is not a number`],
+      ['c=3.1&shade=yes', '"shade=yes" is not on or off'], ['all=1', '"all=1" is not on or off'],
       ['point=L1&x0=0.8&x0=0.9', '"x0=0.9" gives x0 a second time'], ['c', '"c" is not a number'],
     ];
     for (const [hash, words] of cases) {
