@@ -40,8 +40,8 @@ add_custom_command(OUTPUT ${site}/tidalscope.js
   DEPENDS tidalscope-web ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
   VERBATIM)
 
-set(pages index.html tidalscope.css program.js page.js fit.js keys.js panel.js read.css readout.js fraction.js link.js
-  save.js legend.js layers.js body.js exact.js orbits.js search.js region.js)
+set(pages index.html tidalscope.css program.js quote.js page.js fit.js keys.js panel.js read.css readout.js
+  fraction.js link.js save.js legend.js layers.js body.js exact.js orbits.js search.js region.js)
 set(copied)
 foreach(name ${pages})
   add_custom_command(OUTPUT ${site}/${name}

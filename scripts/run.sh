@@ -11,6 +11,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-viewer
 say() { echo "run.sh: $*" >&2; }
+# typed text as a message quotes it: 40 characters at most, cut with an ellipsis
+short() { if [ ${#1} -le 40 ]; then printf '%s' "$1"; else printf '%s…' "${1:0:39}"; fi; }
 refuse() {
     say "$*"
     exit 2
@@ -35,7 +37,7 @@ while [ $# -gt 0 ]; do
     -h | --help)
         sed -n '2,7s/^# \{0,1\}//p' "$0"
         exit 0 ;;
-    *) refuse "unknown argument '$1': only GLUT's options are taken (-geometry WxH+X+Y, -display NAME, -iconic," \
+    *) refuse "unknown argument '$(short "$1")': only GLUT's options are taken (-geometry WxH+X+Y, -display NAME, -iconic," \
         "-direct, -indirect, -sync, -gldebug); keys for the picture go in TIDALSCOPE_KEYS" ;;
     esac
 done

@@ -2,17 +2,19 @@
 # The web edition: installs what is missing (Debian's emscripten), builds it into build-web/ and serves
 # build-web/site on http://127.0.0.1:8000/ (PORT picks another port, PORT=0 any free one) to one person;
 # a class should put build-web/site on a real web server. `web.sh build` only builds; `web.sh serve [SITE]`
-# only serves a site built before (build-web/site unless SITE names another). A connection idle for IDLE
-# seconds (30) is closed.
+# only serves a site built before (build-web/site unless SITE names another). A connection that has not
+# sent a whole request within IDLE seconds (30), however slowly it trickles in, is closed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 port=${PORT:-8000} idle=${IDLE:-30} site=$top/build-web/site
+# typed text as a message quotes it: 40 characters at most, cut with an ellipsis
+short() { if [ ${#1} -le 40 ]; then printf '%s' "$1"; else printf '%s…' "${1:0:39}"; fi; }
 if [ "${1:-}" != build ] && ! { [[ $port =~ ^[0-9]{1,5}$ ]] && ((10#$port <= 65535)); }; then
-    echo "web.sh: PORT must be a port number, 0 to 65535 (0: any free one), not '$port'" >&2
+    echo "web.sh: PORT must be a port number, 0 to 65535 (0: any free one), not '$(short "$port")'" >&2
     exit 2
 fi
 if [ "${1:-}" != build ] && ! [[ $idle =~ ^0*[1-9][0-9]{0,4}$ ]]; then
-    echo "web.sh: IDLE must be a number of seconds, 1 to 99999, not '$idle'" >&2
+    echo "web.sh: IDLE must be a number of seconds, 1 to 99999, not '$(short "$idle")'" >&2
     exit 2
 fi
 if [ "${1:-}" = serve ]; then
@@ -35,7 +37,7 @@ fi
 # surrogate) is the client's mistake, answered 400; anything else that goes wrong with one request is one
 # line here, never a traceback, and the server goes on.
 exec python3 -c '
-import http.server, sys
+import http.server, socket, sys, threading
 port, site, idle = int(sys.argv[1], 10), sys.argv[2], int(sys.argv[3], 10)
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -43,6 +45,33 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def __init__(self, *args, **kwargs):
         super().__init__(*args, directory=site, **kwargs)
+
+    # The whole request within idle seconds, not each byte of it: a client trickling a byte now and then
+    # would hold its thread for ever. Past that time the connection is shut, which ends the read.
+    def handle_one_request(self):
+        self.cutoff = False
+        self.late = threading.Timer(idle, self.cut)
+        self.late.start()
+        try:
+            super().handle_one_request()
+        finally:
+            self.late.cancel()
+
+    # A request read whole is answered (the answer bounded by the timeout on the socket); one cut short is
+    # not, for nobody waits for its answer.
+    def parse_request(self):
+        ok = not self.cutoff and super().parse_request()
+        self.late.cancel()
+        if self.cutoff:
+            self.close_connection = True
+        return ok and not self.cutoff
+
+    def cut(self):
+        self.cutoff = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
 
     def send_head(self):
         try:
@@ -52,6 +81,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return None
 
 class Server(http.server.ThreadingHTTPServer):
+    request_queue_size = 1024  # a burst of connections waits to be accepted rather than being refused (5)
+
     def handle_error(self, request, address):
         print(f"web.sh: a request from {address[0]} failed: {sys.exc_info()[1]!r}", file=sys.stderr, flush=True)
 

@@ -27,11 +27,11 @@
     const v = typed === '' ? NaN : Number(typed);
     const was = ftext();
     if (typed === '') say(`Type a mass fraction from 0.001 to 0.500; f stays ${was}.`, true);
-    else if (Number.isNaN(v)) say(`"${text.trim()}" is not a number; f stays ${was}.`, true);
-    else if (running.program._page_setf(v) !== 1) say(`${typed} lies outside 0.001 to 0.500; f stays ${was}.`, true);
+    else if (Number.isNaN(v)) say(`${quote(text.trim())} is not a number; f stays ${was}.`, true);
+    else if (running.program._page_setf(v) !== 1) say(`${quote(typed)} lies outside 0.001 to 0.500; f stays ${was}.`, true);
     else {
       const now = ftext();
-      say(Number(now) === v ? '' : `${typed} lies between two steps of 0.001: f is now ${now}.`);
+      say(Number(now) === v ? '' : `${quote(typed)} lies between two steps of 0.001: f is now ${now}.`);
     }
     refresh();
   }

@@ -30,15 +30,7 @@
   }
 
   const longest = 2000; // characters of a fragment that are read at all: a longer one is refused whole
-  const named = 3; // bad parts a message names; the rest are counted
-  const quoted = 40; // characters of a part a message quotes at the most
-
-  // A part as a message quotes it: cut short with an ellipsis, never between the two halves of a character.
-  function quote(part) {
-    if (part.length <= quoted) return `"${part}"`;
-    const cut = /[\uD800-\uDBFF]/.test(part[quoted - 2]) ? quoted - 2 : quoted - 1;
-    return `"${part.slice(0, cut)}\u2026"`;
-  }
+  const named = 3; // bad parts a message names (each quoted short by quote.js); the rest are counted
 
   // Digits with at most one point among them (0.012, .5, 3.), read a character at a time, so a long text
   // costs no more than its length.

@@ -167,14 +167,14 @@
     const text = typed.value.trim(), x0 = Number(text.replace(',', '.')), p = point(); // a decimal comma too
     if (!program || !found || text === '' || !Number.isFinite(x0))
       return say('x0 must be a number, such as one from the table.');
-    none(`Finding the orbit of this family through x0 = ${text}…`);
+    none(`Finding the orbit of this family through x0 = ${quote(text)}…`);
     searching(true, 0);
     search.ask([{ f: shown.f, p, x0 }], (answer) => {
       searching(false);
       if (answer.failed) return failed(answer.failed);
       if (answer.count) take(answer, apart);
       const w = program._page_takeorbit(answer.count ? 0 : answer.why);
-      if (w) return none(`No orbit of this family through x0 = ${text}: ${why(w)}.`);
+      if (w) return none(`No orbit of this family through x0 = ${quote(text)}: ${why(w)}.`);
       chosen = apart;
       figures();
       paint();

@@ -186,7 +186,9 @@ rows=$(($(wc -l <"$tmp/out") - 1))
 grep -q "ends after $rows orbits" "$tmp/err" || bad "L2 --count 300: said '$(cat "$tmp/err")'"
 
 # A table that cannot be written whole: one line that says why and status 1, from the program and through
-# the script alike; never status 0 with rows lost. 1000 rows (120 kB) fill any buffer on the way.
+# the script alike; never status 0 with rows lost. 100 rows (12 kB) fail on the way, in the buffer's first
+# write; 2 rows only when the table is flushed at the end; 1000 (120 kB) fill the pipe to a reader that
+# stops after one line.
 list=(--f $em --point L1 --count 1000)
 # written ST WHY: status ST and the one line that the table cannot be written because of WHY
 written() {
@@ -194,8 +196,7 @@ written() {
         bad "$2: status $st, said '$(cat "$tmp/err")'"
 }
 for run in "$program" "bash $top/scripts/orbits.sh"; do
-    # 1000 rows fail on the way, 2 rows only when the last of the table is flushed
-    for n in 1000 2; do
+    for n in 100 2; do
         $run --f $em --point L1 --count $n >/dev/full 2>"$tmp/err"
         st=$?
         written 1 "No space left on device"
@@ -203,32 +204,32 @@ for run in "$program" "bash $top/scripts/orbits.sh"; do
         st=$?
         written 1 "Bad file descriptor"
     done
-    # a reader that stops early: the end of the pipe ends the command quietly (SIGPIPE), or, where that
-    # signal is ignored, the failed write is said
+done
+# A reader that stops early: the end of the pipe ends the command quietly (SIGPIPE), through the script
+# too, or, where that signal is ignored, the failed write is said.
+for run in "$program" "bash $top/scripts/orbits.sh"; do
     $run "${list[@]}" 2>"$tmp/err" | head -1 >"$tmp/out"
     st=${PIPESTATUS[0]}
     [ "$st" = 141 ] && [ ! -s "$tmp/err" ] && [ "$(cat "$tmp/out")" = "$head" ] ||
         bad "a pipe closed early: status $st, said '$(cat "$tmp/err")'"
-    (trap '' PIPE && $run "${list[@]}" 2>"$tmp/err" | head -1 >/dev/null; exit "${PIPESTATUS[0]}")
-    st=$?
-    written 1 "Broken pipe"
 done
-# A disk that fills up part way through the table: a tmpfs of 16 kB in a mount namespace of its own, where
-# this user may make one.
+(trap '' PIPE && "$program" "${list[@]}" 2>"$tmp/err" | head -1 >/dev/null; exit "${PIPESTATUS[0]}")
+st=$?
+written 1 "Broken pipe"
+# A disk that fills up part way through the table (200 rows, 24 kB): a tmpfs of 16 kB in a mount namespace
+# of its own, where this user may make one.
 mkdir "$tmp/disk"
-if unshare -m true 2>/dev/null; then
-    unshare -m bash -c 'mount -t tmpfs -o size=16k orbits-test "$1" || exit 99
-        "$2" "${@:4}" >"$1/table.csv" 2>"$3/err"
-        st=$?
-        wc -l <"$1/table.csv" >"$3/rows"
-        exit $st' _ "$tmp/disk" "$program" "$tmp" "${list[@]}" 2>"$tmp/mount"
+unshare -m bash -c 'mount -t tmpfs -o size=16k orbits-test "$1" || exit
+    "$2" "${@:4}" >"$1/table.csv" 2>"$3/err"
     st=$?
-    if [ "$st" = 99 ]; then
-        echo "no tmpfs can be mounted here ($(cat "$tmp/mount")): the full disk is /dev/full alone" >&2
-    else
-        written 1 "No space left on device"
-        rows=$(cat "$tmp/rows")
-        [ "$rows" -gt 1 ] && [ "$rows" -lt 1001 ] || bad "a disk that fills: $rows lines written"
-    fi
+    wc -l <"$1/table.csv" >"$3/rows"
+    exit $st' _ "$tmp/disk" "$program" "$tmp" --f $em --point L1 --count 200 2>"$tmp/mount"
+st=$?
+if [ ! -e "$tmp/rows" ]; then
+    echo "no tmpfs can be mounted here ($(cat "$tmp/mount")): the full disk is /dev/full alone" >&2
+else
+    written 1 "No space left on device"
+    rows=$(cat "$tmp/rows")
+    [ "$rows" -gt 1 ] && [ "$rows" -lt 201 ] || bad "a disk that fills: $rows lines written"
 fi
 exit $fail

@@ -60,14 +60,18 @@ picture f0.500 "" $'Right*0200\nRight*200'
 # refused ARGS...: one line that names the trouble, status 2, nothing on stdout and no picture
 refused() {
     run "" "$@"
-    local status=$?
-    [ $status -eq 2 ] || bad "'$*': status $status"
-    [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q '^run.sh: ' "$tmp/err" || bad "'$*' said: $(cat "$tmp/err")"
-    [ ! -s "$tmp/out" ] && [ ! -e "$tmp/tidalscope.png" ] || bad "'$*' went on"
+    local status=$? args="$*"
+    args=${args:0:100} # a long one named in short
+    [ $status -eq 2 ] || bad "'$args': status $status"
+    [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q '^run.sh: ' "$tmp/err" || bad "'$args' said: $(head -c 300 "$tmp/err")"
+    [ ! -s "$tmp/out" ] && [ ! -e "$tmp/tidalscope.png" ] || bad "'$args' went on"
 }
 refused 2
 refused Right
 refused --bogus
+long=--$(printf '%0100000d' 0)
+refused "$long" # quoted in 40 characters at the most
+grep -qF "unknown argument '${long:0:39}…'" "$tmp/err" || bad "a long argument said: $(head -c 300 "$tmp/err")"
 refused -geometry
 refused -geometry 400
 refused -geometry 400x300+5

@@ -3,13 +3,16 @@
 # which it only reads. A busy port is named in one line with a non-zero status, and no address is printed
 # that another server answers; PORT=0 takes a free port and prints it at once, even into a file, and the
 # page is served there on 127.0.0.1 only; a malformed PORT or IDLE is refused. A malformed path gets 400 or
-# 404 and no traceback, and a connection idle for IDLE seconds is closed.
+# 404 and no traceback; a connection that has not sent its whole request within IDLE seconds is closed,
+# however slowly it trickles in, and a burst of 500 requests at the default limit is answered whole. A folder
+# with no site built in it is refused. Every wait is bounded.
 set -uo pipefail
 top=$1 site=$2
 tmp=$(mktemp -d)
 holder=
 server=
-trap 'kill $holder $server 2>/dev/null; rm -rf "$tmp"' EXIT
+burst=
+trap 'kill $holder $server $burst 2>/dev/null; rm -rf "$tmp"' EXIT
 fail=0
 bad() { echo "FAIL: $*" >&2; fail=1; }
 [ -f "$site/index.html" ] || { bad "no site built in $site (bash scripts/web.sh build)"; exit 1; }
@@ -36,26 +39,49 @@ status=$?
 ! grep -q Traceback "$tmp/err" || bad "busy port: a traceback"
 ! grep -q "http://127.0.0.1:$port/" "$tmp/out" || bad "busy port: its address was printed"
 
+# Refused at once; a value taken by mistake would start a server, which the time limit ends (status 124).
 for p in PORT=abc PORT=65536 PORT=-1 "PORT=80 81" IDLE=0 IDLE=x IDLE=-5 IDLE=1.5 IDLE=100000; do
-    env "$p" bash "$top/scripts/web.sh" serve "$site" >"$tmp/out" 2>"$tmp/err"
+    env "$p" timeout 30 bash "$top/scripts/web.sh" serve "$site" >"$tmp/out" 2>"$tmp/err"
     status=$?
     [ $status -eq 2 ] && grep -q "^web.sh: ${p%%=*} must be a" "$tmp/err" && ! grep -q Traceback "$tmp/err" ||
         bad "$p: status $status, said $(cat "$tmp/err")"
 done
+# A value 100,000 characters long is quoted in 40 at the most.
+long=$(printf '%0100000d' 0 | tr 0 9)
+for p in PORT IDLE; do
+    env "$p=$long" timeout 30 bash "$top/scripts/web.sh" serve "$site" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    [ $status -eq 2 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -qF "not '${long:0:39}…'" "$tmp/err" ||
+        bad "$p of 100,000 characters: status $status, said $(head -c 300 "$tmp/err")"
+done
+# A folder with no site built in it: refused in one line, never served as a folder of 404s.
+mkdir "$tmp/empty"
+for folder in "$tmp/empty" "$tmp/nonexistent"; do
+    PORT=0 timeout 30 bash "$top/scripts/web.sh" serve "$folder" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    [ $status -eq 2 ] && [ ! -s "$tmp/out" ] && [ "$(cat "$tmp/err")" = \
+        "web.sh: no site built in $folder (bash scripts/web.sh build)" ] ||
+        bad "serving $folder: status $status, printed $(cat "$tmp/out"), said $(cat "$tmp/err")"
+done
+
+# address PID OUT: the address server PID printed into OUT, once it has (within a minute), in url and port
+address() {
+    url=
+    for _ in $(seq 600); do
+        url=$(grep -so 'http://127.0.0.1:[0-9]*/' "$2") && break
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    port=${url##*:}
+    port=${port%/}
+}
 
 # PORT=0: the server says which port it took, at once even when its output is a file and Python's own
 # buffering is left on, and the page is there.
 env -u PYTHONUNBUFFERED IDLE=1 PORT=0 bash "$top/scripts/web.sh" serve "$site" >"$tmp/out" 2>"$tmp/err" &
 server=$!
-url=
-for _ in $(seq 600); do
-    url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$tmp/out") && break
-    kill -0 $server 2>/dev/null || break
-    sleep 0.1
-done
+address $server "$tmp/out"
 [ -n "$url" ] && [ "$url" != "http://127.0.0.1:0/" ] || { bad "PORT=0: no address: $(cat "$tmp/out" "$tmp/err")"; exit 1; }
-port=${url##*:}
-port=${port%/}
 python3 -c 'import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen(sys.argv[1]).read())' \
     "$url" >"$tmp/page" 2>"$tmp/cerr" && cmp -s "$tmp/page" "$site/index.html" ||
     bad "PORT=0: $url did not serve the page: $(cat "$tmp/cerr")"
@@ -104,5 +130,57 @@ for start in (b"", b"GET /index.html HTTP/1.1\r\n"):
         except TimeoutError:
             sys.exit(f"a connection idle after {start!r} was not closed")
 ' "$port" 2>"$tmp/cerr" || bad "idle: $(cat "$tmp/cerr")"
+
+# A request trickling in a byte every quarter second, each wait well within IDLE, is closed once IDLE
+# seconds have passed since it began; the client gives up after 10 s.
+python3 -c '
+import select, socket, sys, time
+with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=60) as s:
+    s.sendall(b"GET /index.html HTTP/1.1\r\nX-Slow: ")
+    for _ in range(40):
+        time.sleep(0.25)
+        try:
+            if select.select([s], [], [], 0)[0] and not s.recv(65536):
+                sys.exit(0)
+            s.sendall(b"a")
+        except (BrokenPipeError, ConnectionResetError):
+            sys.exit(0)
+    sys.exit("a request trickling in for 10 s was never closed")
+' "$port" 2>"$tmp/cerr" || bad "trickle: $(cat "$tmp/cerr")"
+[ "$(ask /index.html)" = "200 /index.html" ] || bad "the server stopped answering after a trickling request"
+! grep -q Traceback "$tmp/err" || bad "a traceback: $(cat "$tmp/err")"
+
+# A burst of 500 requests at once, at the default IDLE: each one answered with the whole page (each client
+# waits a minute at the most).
+env -u IDLE PORT=0 bash "$top/scripts/web.sh" serve "$site" >"$tmp/burst.out" 2>"$tmp/burst.err" &
+burst=$!
+address $burst "$tmp/burst.out"
+python3 -c '
+import socket, sys, threading
+port, page = int(sys.argv[1]), open(sys.argv[2], "rb").read()
+lost = []
+go = threading.Event()
+def one():
+    go.wait()
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=60) as s:
+            s.sendall(b"GET /index.html HTTP/1.0\r\n\r\n")
+            reply = b""
+            while chunk := s.recv(65536):
+                reply += chunk
+        head, _, body = reply.partition(b"\r\n\r\n")
+        if not head.startswith(b"HTTP/1.0 200 ") or body != page:
+            lost.append(head[:40])
+    except OSError as e:
+        lost.append(repr(e))
+clients = [threading.Thread(target=one) for _ in range(500)]
+for c in clients:
+    c.start()
+go.set()
+for c in clients:
+    c.join()
+if lost:
+    sys.exit(f"{len(lost)} of 500 lost, such as {lost[0]}")
+' "$port" "$site/index.html" 2>"$tmp/cerr" || bad "burst: $(cat "$tmp/cerr")"
 
 exit $fail

@@ -228,6 +228,32 @@ describe('a body over the picture', () => {
     assert.equal(count, 0, `${count} pixels of the saved picture differ from the start picture (${where})`);
   });
 
+  it('saves a body that has nothing but its dot, ended on M2 at once: named so, the dot as the screen shows it', async () => {
+    await click(662, 300);
+    await expectBodies(1);
+    await frames();
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+    assert.equal(download.suggestedFilename(), 'tidalscope-f0.100-view1-bodies.png');
+    const rgba = decodePng(readFileSync(await download.path())).rgba;
+    // the marks' pixels read from their layer: the opaque ones, and where it is left transparent
+    const { dot, clear } = await page.evaluate(() => {
+      const c = document.getElementById('body-marks');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const shown = [], none = [];
+      for (let i = 0; i < d.length; i += 4) {
+        if (d[i + 3] === 255) shown.push([i, d[i], d[i + 1], d[i + 2]]);
+        else if (d[i + 3] === 0) none.push(i);
+      }
+      return { dot: shown, clear: none };
+    });
+    assert.ok(dot.length > 20, `${dot.length} opaque pixels of the dot`);
+    for (const [i, r, g, b] of dot) assert.deepEqual([...rgba.slice(i, i + 3)], [r, g, b], `pixel ${i / 4}`);
+    const changed = clear.filter((i) => [0, 1, 2].some((k) => rgba[i + k] !== start[i + k]));
+    assert.equal(changed.length, 0, `${changed.length} pixels changed away from the dot`);
+    await page.locator('#body-clear').click();
+    await frames();
+  });
+
   it('hands Right after a click on the picture to the program, which removes the body', async () => {
     await click(650, 450);
     await expectBodies(1);

@@ -203,6 +203,19 @@ describe('the gestures', () => {
       await page.locator('#exact-release').click();
       assert.match(await page.locator('#exact-message').textContent(), /^x: type a number/);
       assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 3);
+      // the field at fault is marked invalid for assistive technology, and a good one valid
+      const marks = () => page.evaluate(() =>
+        ['x', 'y', 'vx', 'vy'].map((k) => document.getElementById('exact-' + k).getAttribute('aria-invalid')));
+      assert.deepEqual(await marks(), ['true', 'false', 'false', 'false'], 'x typed abc');
+      await page.locator('#exact-x').fill('0.5');
+      await page.locator('#exact-y').fill('1e999');
+      await page.locator('#exact-read').click();
+      assert.match(await page.locator('#exact-message').textContent(), /^y: type a number/);
+      assert.deepEqual(await marks(), ['false', 'true', 'false', 'false'], 'y typed 1e999');
+      await page.locator('#exact-y').fill('0.5');
+      await page.locator('#exact-read').click();
+      assert.deepEqual(await marks(), ['false', 'false', 'false', 'false'], 'all four numbers');
+      assert.equal(await page.locator('#exact-message').textContent(), '');
     } finally {
       await context.close();
     }

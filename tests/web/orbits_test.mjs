@@ -25,6 +25,26 @@ function command(args, frac = f) {
 // The effective potential written out again, its slope along the x axis and the sum A = (1-f)/r1^3 + f/r2^3;
 // the start view maps pixel centre (px, py) to ((px + 0.5 - 500) / 180, (300 - py - 0.5) / 180).
 const u = (m, x, y) => -(1 - m) / Math.hypot(x + m, y) - m / Math.hypot(x - 1 + m, y) - (x * x + y * y) / 2;
+// Where a body set off from (x, 0) with velocity (0, vy) is after time t in the rotating frame, by the classical
+// fourth-order Runge-Kutta method in steps of at most 1e-3 (x'' = 2y' - dU/dx, y'' = -2x' - dU/dy).
+function flown(m, x, vy, t) {
+  const pull = (px, py) => {
+    const r1 = Math.hypot(px + m, py) ** 3, r2 = Math.hypot(px - 1 + m, py) ** 3;
+    return [px - (1 - m) * (px + m) / r1 - m * (px - 1 + m) / r2, py - (1 - m) * py / r1 - m * py / r2];
+  };
+  const rate = ([px, py, vx, vy]) => {
+    const [ax, ay] = pull(px, py);
+    return [vx, vy, ax + 2 * vy, ay - 2 * vx];
+  };
+  const n = Math.ceil(t / 1e-3), h = t / n;
+  let s = [x, 0, 0, vy];
+  const along = (k, c) => s.map((v, i) => v + c * h * k[i]);
+  for (let i = 0; i < n; i++) {
+    const k1 = rate(s), k2 = rate(along(k1, 0.5)), k3 = rate(along(k2, 0.5)), k4 = rate(along(k3, 1));
+    s = s.map((v, j) => v + h / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]));
+  }
+  return [s[0], s[1]];
+}
 const slope = (m, x) => -x + (1 - m) * Math.sign(x + m) / (x + m) ** 2 + m * Math.sign(x - 1 + m) / (x - 1 + m) ** 2;
 const worldx = (px) => (px + 0.5 - 500) / 180, worldy = (py) => (300 - py - 0.5) / 180;
 
@@ -102,6 +122,21 @@ describe('the orbits about L1 at Earth–Moon', () => {
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), command(['--x0', '0.8']));
   });
 
+  it('quotes 40 characters at most of a typed x0 that has no orbit, however long', async () => {
+    await l1family();
+    // set as a script or an autofill would, past the field's own limit of characters
+    const x0 = '0.9' + '0'.repeat(99997); // between L1 and the Moon: no orbit of the family
+    await page.locator('#orbit-x0').evaluate((e, v) => (e.value = v), x0);
+    await page.locator('#orbit-x0').press('Enter');
+    await page.locator('#orbit-words', { hasText: 'No orbit' }).waitFor({ timeout: deadline });
+    const words = await text('#orbit-words');
+    assert.ok(words.startsWith(`No orbit of this family through x0 = "${x0.slice(0, 39)}\u2026": `), words.slice(0, 200));
+    assert.ok(words.length < 400, `${words.length} characters said`);
+    // the family shown again for the cases after: no orbit hid its table
+    await page.locator('#orbit-point input[value="2"]').check();
+    await l1family();
+  });
+
   it('flies a body from the orbit\'s start with its velocity and its C', async () => {
     await l1family();
     await page.locator('#orbit-index').fill('10');
@@ -114,10 +149,11 @@ describe('the orbits about L1 at Earth–Moon', () => {
     // read at one moment: the body moves on between two calls from here
     const [t, px, py] = await page.evaluate(() =>
       ['bodyt', 'bodyx', 'bodyy'].map((n) => window.tidalscope[`_page_${n}`](0)));
-    // after t the body has gone about vy0 t along y from (x0, 0), its x hardly moved
-    assert.ok(t < 0.2, `t = ${t}`);
-    assert.ok(Math.abs(px - (500 + 180 * x0)) < 1, `x pixel ${px}, x0 at ${500 + 180 * x0}`);
-    assert.ok(Math.abs(300 - py - 180 * vy0 * t) < 0.5 + 180 * Math.abs(vy0) * t / 2, `y pixel ${py} at t = ${t}`);
+    // where the test's own integration from (x0, 0) with (0, vy0) puts it at that t, whatever t the page had
+    // reached when read
+    const [x, y] = flown(f, x0, vy0, t);
+    assert.ok(Math.abs(px - (500 + 180 * x)) < 1 && Math.abs(py - (300 - 180 * y)) < 1,
+      `pixel (${px}, ${py}) at t = ${t}, flown to (${500 + 180 * x}, ${300 - 180 * y})`);
     assert.ok(Math.sign(300 - py) === Math.sign(vy0), `y pixel ${py}, vy0 ${vy0}`);
     const c = -2 * u(f, x0, 0) - vy0 * vy0;
     assert.ok(Math.abs(await program('bodyjacobi', 0) - c) < 1e-9, `C ${await program('bodyjacobi', 0)}, ${c}`);
@@ -157,13 +193,13 @@ describe('the orbits about L1 at Earth–Moon', () => {
     } catch (e) {
       said = String(e.stderr);
     }
-    const reason = said.match(/^[\w.-]+: L1 at f 0\.012: (.+)\n$/); // orbits.sh: or the program's own name
+    const reason = said.match(/^tidalscope-orbits: L1 at f 0\.012: (.+)\n$/);
     assert.ok(reason, `the command's words: ${said}`);
     await page.locator('#orbit-x0').fill('0.9');
     await page.locator('#orbit-x0').press('Enter');
     // the answer of the search beside the page
     await page.locator('#orbit-words', { hasText: 'No orbit' }).waitFor({ timeout: deadline });
-    assert.equal(await text('#orbit-words'), `No orbit of this family through x0 = 0.9: ${reason[1]}.`);
+    assert.equal(await text('#orbit-words'), `No orbit of this family through x0 = "0.9": ${reason[1]}.`);
     assert.ok(await page.locator('#orbit-table').isHidden());
     await page.locator('#orbit-index').fill('0'); // the smallest orbit chosen again
     await page.locator('#orbit-index').dispatchEvent('input');

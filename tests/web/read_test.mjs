@@ -319,13 +319,13 @@ describe('the typed mass fraction and the real systems', () => {
     assert.equal((await state()).f, keys.f);
     samePicture(await readCanvas(page), keys.canvas, 'typed 0.0125');
     assert.equal(await page.locator('#f-field').inputValue(), '0.013');
-    assert.match(await page.locator('#f-message').textContent(), /0\.0125 .*0\.013/);
+    assert.match(await page.locator('#f-message').textContent(), /"0\.0125" .*0\.013/);
   });
 
   it('refuses 0.6, -1, abc and an empty field with a message, and changes nothing', async () => {
     await open('#f=0.250&view=2&labels=off');
     const was = await state(), picture = await drawnCanvas();
-    for (const [typed, words] of [['0.6', /0\.6 lies outside 0\.001 to 0\.500/], ['-1', /-1 lies outside/],
+    for (const [typed, words] of [['0.6', /"0\.6" lies outside 0\.001 to 0\.500/], ['-1', /"-1" lies outside/],
       ['abc', /"abc" is not a number/], ['', /Type a mass fraction/], ['  ', /Type a mass fraction/]]) {
       await page.locator('#f-field').fill('0.3'); // so the field always holds a change to commit
       await page.locator('#f-field').fill(typed);
@@ -350,6 +350,22 @@ describe('the typed mass fraction and the real systems', () => {
     await framed(() => typeF('0.3'));
     assert.equal(await page.locator('#f-message').textContent(), '');
     assert.equal(await page.locator('#f-field').getAttribute('aria-invalid'), 'false');
+  });
+
+  it('quotes 40 characters at most of a value 100,000 characters long', async () => {
+    await open('#f=0.250&view=2&labels=off');
+    const was = await state();
+    const cases = [['1'.repeat(100000), 'lies outside 0.001 to 0.500; f stays 0.250.'],
+      ['x'.repeat(100000), 'is not a number; f stays 0.250.'],
+      ['0.0125' + '0'.repeat(99994), 'lies between two steps of 0.001: f is now 0.013.']];
+    for (const [typed, words] of cases) {
+      await page.locator('#f-field').fill('0.3'); // so the field always holds a change to commit
+      await page.locator('#f-field').fill(typed);
+      await page.locator('#f-field').press('Enter');
+      const message = await page.locator('#f-message').textContent();
+      assert.equal(message, `"${typed.slice(0, 39)}\u2026" ${words}`, `${typed.slice(0, 10)}\u2026`);
+      if (words.includes('stays')) assert.deepEqual(await state(), was, `${typed.slice(0, 10)}\u2026`);
+    }
   });
 
   it('turns the field, the systems, Save and the exact form off while the program has ended, and on again with it', async () => {
@@ -413,6 +429,7 @@ describe('the link to a state', () => {
       ['#labels=maybe', '"labels=maybe" is not labels=on or labels=off'], ['#zoom=2', '"zoom=2" is no part'],
       ['#f=0.012&f=0.013', '"f=0.013" gives f a second time'], ['#f', '"f" is not a mass fraction'],
       ['#f=0.012&view=9&labels=off', '"view=9" is not view=1 or view=2'], ['#f=%E0%A4%A', '"f=%E0%A4%A"'],
+      ['#f=0.0.1', '"f=0.0.1" is not a mass fraction'], ['#f=.', '"f=." is not a mass fraction'],
     ];
     for (const [hash, words] of links) {
       await open(hash);
