@@ -131,7 +131,7 @@ describe('the web edition', () => {
   });
 
   // what a phone downloads from a server that compresses (gzip at its best), file by file
-  it('loads at most 100 KB gzip-compressed (the program about 41, the page the rest), all from its own server', async (t) => {
+  it('loads at most 100 KB gzip-compressed (the program about 43, the page the rest), all from its own server', async (t) => {
     const files = await Promise.all(transfers);
     assert.ok(files.every(([url]) => url.startsWith(server.url)), files.map(([url]) => url).join(' '));
     const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
