@@ -1,9 +1,10 @@
-// Entry point of the orbits command: the orbits of a collinear point's periodic family as CSV, one through
-// a given x0 or the first N from the smallest outward; or where a tube of the orbit through x0 meets the
-// section through M2. Exit status 0; 1 when the correction fails or the
+// Entry point of the orbits command: the orbits of a collinear point's periodic family as CSV, those through
+// a given x0, the first N from the smallest along the family, or its bifurcation orbits; or where a tube of
+// the orbit through x0 meets the section through M2. Exit status 0; 1 when the continuation fails or the
 // table cannot be written whole; 2 for anything asked that has no orbit (bad options too); then one line on
 // standard error says why.
 #include "app/orbittext.h"
+#include "model/force.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,10 +12,12 @@
 #include <cstring>
 
 constexpr int maxcount = 5000; // orbits one run may list
+constexpr int maxbif = 100;    // bifurcation orbits one run may list
 static orbit fam[maxcount];
+static orbbif bif[maxbif];
 
-static const char *usage = "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N) [--step D] "
-                           "[--manifold unstable|stable --branch inner|outer [--points N]]";
+static const char *usage = "usage: orbits.sh --f F --point L1|L2|L3 (--x0 X | --count N | --bifurcations) "
+                           "[--step D] [--manifold unstable|stable --branch inner|outer [--points N]]";
 
 static const char *me = "tidalscope-orbits: ";
 constexpr int quoted = 40; // characters of a typed text a message quotes at the most
@@ -105,8 +108,9 @@ static int point(const char *s) {
 struct request {
     double frac = NAN; // --f
     int p = 0;         // --point, 1-3
-    double x0 = NAN;   // --x0, or NaN for a list
-    int count = 0;     // --count, or 0 for one orbit
+    double x0 = NAN;   // --x0, or NaN
+    int count = 0;     // --count, or 0
+    bool bif = false;  // --bifurcations
     double step = NAN; // --step, or NaN for the family's usual step
     int kind = -1;     // --manifold: tubeunstable or tubestable, or -1 for the orbits themselves
     int branch = -1;   // --branch: tubeinner or tubeouter, or -1
@@ -137,7 +141,8 @@ static const char *tubeclash(const request &r) {
     if (r.kind == -1)
         return r.branch == -1 && r.points == 0 ? nullptr : "--branch and --points go with --manifold";
     if (r.branch == -1) return "--manifold needs --branch inner or outer";
-    if (std::isnan(r.x0)) return "--manifold takes the one orbit through --x0, not a list (--count)";
+    if (std::isnan(r.x0))
+        return "--manifold takes the one orbit through --x0, not a list (--count, --bifurcations)";
     if (r.p == 3) return "--manifold: the tubes are made for the orbits of L1 and L2, not L3";
     return nullptr;
 }
@@ -195,56 +200,105 @@ static int tubeanswer(const request &r, const orbit &o) {
     return 0;
 }
 
-// The orbits asked for, as CSV; a failure or a list cut short said in one line. The exit status.
-static int answer(const request &r) {
-    const double step = std::isnan(r.step) ? orbstep(r.frac, r.p) : r.step;
-    int n = 0, why = orbnone;
-    if (!std::isnan(r.x0) && std::fabs(r.x0 - orbpoint(r.frac, r.p)) / step > orbmaxsteps)
-        return refuse("--step is too fine for that x0: more than a million steps from the point");
-    if (!std::isnan(r.x0)) {
-        why = orbitat(r.frac, r.p, r.x0, step, fam[0]);
-        n = why == orbnone ? 1 : 0;
-    } else {
-        why = family(r.frac, r.p, step, fam, r.count, n);
-    }
-    if (n == 0 && why != orbnone) {
-        std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
-        return why == orbfail ? 1 : 2;
-    }
-    if (r.kind != -1) return tubeanswer(r, fam[0]);
-    if (!line(orbcsvhead)) return unwritten("the table");
+// The distance from Lp to the mass on the side of its first orbits, which the first step must stay short of.
+static double room(double mu, int p) {
+    const double xl = orbpoint(mu, p);
+    return p == 2 ? xl - xm2(mu) : p == 1 ? xl - xm1(mu) : xm1(mu) - xl;
+}
+
+// The exit status of a request that ended for reason why.
+static int status(int why) { return why == orbfail || why == orbfloor ? 1 : 2; }
+
+// The rows of orbits o[0..n) (or of bifurcation orbits b[0..n) when b is given), then why the list ends if
+// it ends short (why not orbnone); every write checked. The exit status.
+static int table(const request &r, const orbit o[], const orbbif b[], int n, int why) {
+    if (!line(b != nullptr ? orbbifhead : orbcsvhead)) return unwritten("the table");
     for (int i = 0; i < n; ++i) {
-        char row[200];
-        orbcsvrow(row, sizeof row, r.p, r.frac, fam[i]);
+        char row[300];
+        if (b != nullptr)
+            orbbifrow(row, sizeof row, r.p, r.frac, b[i]);
+        else
+            orbcsvrow(row, sizeof row, r.p, r.frac, o[i]);
         if (!line(row)) return unwritten("the table");
     }
     // every row written, then why a list ends there
     if (std::fflush(stdout) != 0) return unwritten("the table");
     if (why == orbnone) return 0;
-    std::fprintf(stderr, "%sthe L%d family at f %.17g ends after %d orbits: %s\n", me, r.p, r.frac, n,
+    std::fprintf(stderr, "%sthe L%d family at f %.17g ends after %d orbits: %s", me, r.p, r.frac, n,
                  orbwhy(why));
-    return why == orbfail ? 1 : 2;
+    if (n > 0 && b == nullptr)
+        std::fprintf(stderr, " (the last listed passes %.6g from M%d)", o[n - 1].rmin, o[n - 1].near);
+    std::fputs("\n", stderr);
+    return status(why);
 }
 
-// Whether option argv[i] was given before it: a second value would silently replace the first.
-static bool again(char **argv, int i) {
-    for (int j = 1; j < i; j += 2)
-        if (same(argv[j], argv[i])) return true;
+// The orbits asked for, as CSV; a failure or a list cut short said in one line. The exit status.
+static int answer(const request &r) {
+    const double step = std::isnan(r.step) ? orbstep(r.frac, r.p) : r.step;
+    if (!(step < room(r.frac, r.p) - rclose)) {
+        char most[40];
+        std::snprintf(most, sizeof most, "%.6g", room(r.frac, r.p) - rclose);
+        return refuse("--step puts the first orbit past the mass beyond the point: it must be below ",
+                      nullptr, most);
+    }
+    int n = 0, why = orbnone;
+    if (!std::isnan(r.x0)) {
+        why = orbitsat(r.frac, r.p, r.x0, step, fam, maxcount, n);
+        if (n == 0) {
+            std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
+            return status(why);
+        }
+        return r.kind != -1 ? tubeanswer(r, fam[0]) : table(r, fam, nullptr, n, orbnone);
+    }
+    if (r.bif) {
+        family(r.frac, r.p, step, fam, maxcount, n);
+        int nb = 0;
+        bifurcations(r.frac, fam, n, bif, maxbif, nb);
+        return table(r, nullptr, bif, nb, orbnone);
+    }
+    why = family(r.frac, r.p, step, fam, r.count, n);
+    if (n == 0) {
+        std::fprintf(stderr, "%sL%d at f %.17g: %s\n", me, r.p, r.frac, orbwhy(why));
+        return status(why);
+    }
+    return table(r, fam, nullptr, n, why);
+}
+
+// Whether option opt is among the n seen before it.
+static bool twice(const char *const seen[], int n, const char *opt) {
+    for (int j = 0; j < n; ++j)
+        if (same(seen[j], opt)) return true;
     return false;
+}
+
+// Reads the options into r: -1 when they were read, else the exit status (the usage printed, or a refusal).
+static int read(int argc, char **argv, request &r) {
+    const char *seen[16]; // the options so far: a second value would silently replace the first
+    int nseen = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char *opt = argv[i];
+        if (same(opt, "-h") || same(opt, "--help"))
+            return line(usage) && std::fflush(stdout) == 0 ? 0 : unwritten("the usage");
+        if (twice(seen, nseen, opt)) return refuse("", opt, " is given twice: give each option once");
+        if (nseen < 16) seen[nseen++] = opt;
+        if (same(opt, "--bifurcations")) { // the one option without a value
+            r.bif = true;
+            continue;
+        }
+        const char *val = i + 1 < argc ? argv[++i] : nullptr;
+        if (val == nullptr) return refuse("a value is missing after ", opt);
+        if (const char *why = take(opt, val, r)) return refuse(why, why == unknown ? opt : val);
+    }
+    return -1;
 }
 
 int main(int argc, char **argv) {
     request r;
-    for (int i = 1; i < argc; i += 2) {
-        const char *opt = argv[i], *val = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (same(opt, "-h") || same(opt, "--help"))
-            return line(usage) && std::fflush(stdout) == 0 ? 0 : unwritten("the usage");
-        if (again(argv, i)) return refuse("", opt, " is given twice: give each option once");
-        if (val == nullptr) return refuse("a value is missing after ", opt);
-        if (const char *why = take(opt, val, r)) return refuse(why, why == unknown ? opt : val);
-    }
-    if (std::isnan(r.frac) || r.p == 0 || std::isnan(r.x0) == (r.count == 0))
-        return refuse("needs --f, --point and one of --x0 and --count; ", nullptr, usage);
+    const int st = read(argc, argv, r);
+    if (st != -1) return st;
+    const int asked = (std::isnan(r.x0) ? 0 : 1) + (r.count > 0 ? 1 : 0) + (r.bif ? 1 : 0);
+    if (std::isnan(r.frac) || r.p == 0 || asked != 1)
+        return refuse("needs --f, --point and one of --x0, --count and --bifurcations; ", nullptr, usage);
     if (const char *why = tubeclash(r)) return refuse(why);
     return answer(r);
 }

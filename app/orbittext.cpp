@@ -3,8 +3,13 @@
 #include <cstdio>
 
 int orbcsvrow(char *buf, int n, int p, double frac, const orbit &o) {
-    return std::snprintf(buf, n, "L%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", p, frac, o.x0, o.vy0, o.t, o.c,
-                         o.nu);
+    return std::snprintf(buf, n, "L%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", p, frac, o.x0,
+                         o.vy0, o.t, o.c, o.nu, o.b, o.bz, o.rmin);
+}
+
+int orbbifrow(char *buf, int n, int p, double frac, const orbbif &b) {
+    const int k = orbcsvrow(buf, n, p, frac, b.o);
+    return k + std::snprintf(buf + k, n - k, ",%s,%g", b.index == 0 ? "inplane" : "outofplane", b.value);
 }
 
 const char *orbwhy(int reason) {
@@ -13,9 +18,12 @@ const char *orbwhy(int reason) {
     case orbfail: return "the correction failed: no orbit of the family was found there";
     case orbm1: return "the family comes within 0.001 of M1 before there";
     case orbm2: return "the family comes within 0.001 of M2 before there";
+    case orbfloor:
+        return "the continuation's step fell to its floor (a millionth of the first) without finding the "
+               "next orbit";
     default:
         return "no orbit of that family: f must be 0.001-0.5, the point L1, L2 or L3, and x0 beyond the "
-               "point (below it for L1 and L2, above it for L3)";
+               "point (below it for L1 and L2, above it for L3), short of the mass on that side";
     }
 }
 

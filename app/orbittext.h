@@ -4,12 +4,21 @@
 #include "model/manifold.h"
 #include "model/orbits.h"
 
-// The CSV header line, without its newline.
-constexpr const char *orbcsvhead = "point,f,x0,vy0,period,jacobi,stability";
+// The CSV header line, without its newline: today's columns, then the in-plane and out-of-plane indices and
+// the closest approach to a mass.
+constexpr const char *orbcsvhead = "point,f,x0,vy0,period,jacobi,stability,inplane,outofplane,closest";
+
+// The same for a bifurcation orbit, with the index that passes a value there (inplane or outofplane) and
+// that value (1 or -1).
+constexpr const char *orbbifhead =
+    "point,f,x0,vy0,period,jacobi,stability,inplane,outofplane,closest,index,passes";
 
 // Row of orbit o of Lp's family at mass fraction frac, without a newline, into buf (n bytes, 200 are
 // always enough); the numbers as %.17g, so each reads back as the same double. Returns its length.
 int orbcsvrow(char *buf, int n, int p, double frac, const orbit &o);
+
+// The row of bifurcation orbit b (300 bytes are always enough).
+int orbbifrow(char *buf, int n, int p, double frac, const orbbif &b);
 
 // Why an orbit could not be had or a family stopped (orbnone: it is there), for the mass fraction and
 // point asked for: a sentence without a newline.

@@ -6,7 +6,10 @@ set(site ${PROJECT_BINARY_DIR}/site)
 # emscripten's runtime and the .wasm go to wasm/; the site gets them joined into one tidalscope.js below (a
 # .wasm that older builds left in the site would only be copied along with it).
 file(REMOVE ${site}/tidalscope.wasm)
-add_executable(tidalscope-web app/main.cpp platform/glut_window.cpp platform/glut_web.cpp platform/page_web.cpp)
+# The searches (platform/search_web.cpp) are exported from the same module, for the page's worker, which
+# instantiates these same bytes a second time (see web/search.js).
+add_executable(tidalscope-web app/main.cpp platform/glut_window.cpp platform/glut_web.cpp platform/page_web.cpp
+  platform/search_web.cpp)
 target_link_libraries(tidalscope-web PRIVATE shell glcanvas)
 set_target_properties(tidalscope-web PROPERTIES
   OUTPUT_NAME tidalscope SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/wasm)
@@ -17,40 +20,24 @@ target_link_options(tidalscope-web PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createTidalscope -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,HEAPU8)
 
-# The searches beside the page (platform/search_web.cpp): the model alone, built a second time into a small
-# module for the page's worker. It has no runtime of emscripten's around it and imports nothing, so the worker
-# instantiates it straight from its bytes; without an entry point, its exports are its only way in.
-add_executable(tidalscope-search platform/search_web.cpp)
-target_link_libraries(tidalscope-search PRIVATE model)
-set_target_properties(tidalscope-search PROPERTIES SUFFIX .wasm RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/wasm)
-target_link_options(tidalscope-search PRIVATE --no-entry -sSTANDALONE_WASM=1 -sFILESYSTEM=0 -sMALLOC=emmalloc)
-
 # Speed where the machine is slow. The whole program is optimised as one (link-time), so the canvas's GL
 # calls fold into the loops that make them; doubles convert to ints without range guards, and the clear
 # copies its rows inside WebAssembly instead of calling out to JavaScript for each. Every browser that runs
 # WebAssembly today has these instructions. The arithmetic stays the same: no fast-math.
 set(webspeed -flto -mnontrapping-fptoint -mbulk-memory)
-foreach(lib plotstate model raster plot shell glcanvas tidalscope-web tidalscope-search)
+foreach(lib plotstate model raster plot shell glcanvas tidalscope-web)
   target_compile_options(${lib} PRIVATE ${webspeed})
 endforeach()
 target_link_options(tidalscope-web PRIVATE ${webspeed})
-target_link_options(tidalscope-search PRIVATE ${webspeed})
 
 # The WebAssembly travels inside tidalscope.js and reaches the runtime as bytes, so nothing is fetched: no
-# request that file://, an opaque origin or a host's connect-src could refuse.
+# request that file://, an opaque origin or a host's connect-src could refuse. The page's worker gets the same
+# bytes, and from the same script the names the runtime gave the searches' exports.
 add_custom_command(OUTPUT ${site}/tidalscope.js
   COMMAND ${CMAKE_COMMAND} -DJS=${PROJECT_BINARY_DIR}/wasm/tidalscope.js
           -DWASM=${PROJECT_BINARY_DIR}/wasm/tidalscope.wasm -DOUT=${site}/tidalscope.js
           -P ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
   DEPENDS tidalscope-web ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
-  VERBATIM)
-
-# The page's script for the searches with the searches' module inside it, for the same reason.
-add_custom_command(OUTPUT ${site}/search.js
-  COMMAND ${CMAKE_COMMAND} -DJS=${PROJECT_SOURCE_DIR}/web/search.js
-          -DWASM=${PROJECT_BINARY_DIR}/wasm/tidalscope-search.wasm -DOUT=${site}/search.js -DNAME=tidalscopeSearchWasm
-          -P ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
-  DEPENDS tidalscope-search ${PROJECT_SOURCE_DIR}/web/search.js ${PROJECT_SOURCE_DIR}/cmake/embed_wasm.cmake
   VERBATIM)
 
 set(pages index.html tidalscope.css program.js quote.js page.js fit.js keys.js panel.js read.css readout.js
@@ -70,7 +57,7 @@ add_custom_command(OUTPUT ${site}/tidalscope.svg
   VERBATIM)
 
 # The service worker keeps exactly these files; its cache is named after their hash (see cmake/sw.cmake).
-set(cached ${pages} tidalscope.svg tidalscope.js search.js)
+set(cached ${pages} tidalscope.svg tidalscope.js)
 list(JOIN cached , cachedlist)
 list(TRANSFORM cached PREPEND ${site}/ OUTPUT_VARIABLE cachedfiles)
 add_custom_command(OUTPUT ${site}/sw.js

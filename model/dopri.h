@@ -27,9 +27,10 @@ inline constexpr double dpe[7] = {71.0 / 57600,      0,          -71.0 / 16695, 
 
 // One step of size h from s, whose slope is k[0], for the derivative rates(s, d): the new state in s1 and
 // its slope in k[6]. Returns the square of the error over the tolerance (1 is just acceptable), the square
-// so no root is taken; not finite when a stage met a singularity. Each stage written out, so only the
-// tableau's nonzero weights cost anything.
-template <int n, class Rates>
+// so no root is taken; not finite when a stage met a singularity. The error is that of the first ne
+// components: values carried along (ne < n) follow the steps the others chose, and leave them as they
+// would be without. Each stage written out, so only the tableau's nonzero weights cost anything.
+template <int n, int ne = n, class Rates>
 inline double dpstep(const Rates &rates, const double s[n], double h, double k[7][n], double s1[n]) {
     const auto &a = dpa;
     double p[n];
@@ -51,13 +52,13 @@ inline double dpstep(const Rates &rates, const double s[n], double h, double k[7
                             a[5][5] * k[5][c]);
     rates(s1, k[6]);
     double acc = 0;
-    for (int c = 0; c < n; ++c) { // dpe[1] is 0
+    for (int c = 0; c < ne; ++c) { // dpe[1] is 0
         const double sum = dpe[0] * k[0][c] + dpe[2] * k[2][c] + dpe[3] * k[3][c] + dpe[4] * k[4][c] +
                            dpe[5] * k[5][c] + dpe[6] * k[6][c];
         const double r = h * sum / (dptol * (1 + std::max(std::fabs(s[c]), std::fabs(s1[c]))));
         acc += r * r;
     }
-    return acc / n;
+    return acc / ne;
 }
 
 // The factor on a rejected step of error e2 (squared, over the tolerance): the usual 0.9 err^(-1/5) of an
@@ -78,8 +79,8 @@ enum { dpreached = 0, dpstopped = 1, dpcollapsed = 2, dptired = 3 };
 // Moves s (with time t, slope k[0] at s, next step size h > 0) toward t1, forward or backward, by accepted
 // steps, calling stop(s) after each; returns dpreached at t == t1, dpstopped when stop said true,
 // dpcollapsed when the step size fell below dphmin, dptired after that many attempts (tries). steps counts
-// the accepted ones.
-template <int n, class Rates, class Stop>
+// the accepted ones; the error is that of the first ne components, as in dpstep.
+template <int n, int ne = n, class Rates, class Stop>
 inline int dprun(const Rates &rates, const Stop &stop, double s[n], double k[7][n], double &t, double t1,
                  double &h, long &steps, int tries) {
     const double dir = t1 > t ? 1 : -1;
@@ -90,7 +91,7 @@ inline int dprun(const Rates &rates, const Stop &stop, double s[n], double k[7][
         const double left = (t1 - t) * dir;
         const bool last = h >= left; // the step that lands on t1 exactly
         const double hs = last ? left : h;
-        const double e2 = dpstep<n>(rates, s, dir * hs, k, s1);
+        const double e2 = dpstep<n, ne>(rates, s, dir * hs, k, s1);
         if (!(e2 <= 1)) { // NaN too: a stage landed on a singularity
             h = hs * dpshrink(e2);
             rejected = true;

@@ -53,9 +53,9 @@ inline void rates4(double mu, const double s[4], double d[4]) {
 
 // The same for s = (x, y, vx, vy) followed by the transition matrix P, row by row (s[4 + 4 i + j] is the
 // derivative of component i by start component j): P grows by the Jacobian of the motion, whose lower
-// left block is the Hessian of the potential (x^2 + y^2) / 2 + (1 - mu) / r1 + mu / r2.
-inline void rates20(double mu, const double s[20], double d[20]) {
-    double g1, g2;
+// left block is the Hessian of the potential (x^2 + y^2) / 2 + (1 - mu) / r1 + mu / r2; g1 and g2 as in
+// rates4.
+inline void rates20(double mu, const double s[20], double d[20], double &g1, double &g2) {
     rates4(mu, s, d, g1, g2);
     const double dx1 = dm1(mu, s[0]), dx2 = dm2(mu, s[0]), y = s[1];
     const double h1 = 3 * g1 / (dx1 * dx1 + y * y), h2 = 3 * g2 / (dx2 * dx2 + y * y);
@@ -70,4 +70,20 @@ inline void rates20(double mu, const double s[20], double d[20]) {
         dp[8 + j] = uxx * p[j] + uxy * p[4 + j] + 2 * p[12 + j];
         dp[12 + j] = uxy * p[j] + uyy * p[4 + j] - 2 * p[8 + j];
     }
+}
+
+inline void rates20(double mu, const double s[20], double d[20]) {
+    double g1, g2;
+    rates20(mu, s, d, g1, g2);
+}
+
+// The same for s of rates20 followed by the transition matrix of the motion across the plane, z'' = -(g1 +
+// g2) z along the planar path: s[20], s[21] are z started from (z, z') = (1, 0) and (0, 1), s[22], s[23]
+// their z'.
+inline void rates24(double mu, const double s[24], double d[24]) {
+    double g1, g2;
+    rates20(mu, s, d, g1, g2);
+    const double g = g1 + g2;
+    d[20] = s[22], d[21] = s[23];
+    d[22] = -g * s[20], d[23] = -g * s[21];
 }

@@ -1,9 +1,8 @@
-// The Lyapunov families about L1, L2 and L3. An orbit symmetric in the x axis crosses it at right angles
-// twice, half a period apart; from (x0, 0, 0, vy0) the path is followed with its transition matrix to the
-// next crossing, and Newton's method on vy0 makes vx vanish there (differential correction, as in K. C.
-// Howell, "Three-dimensional, periodic, 'halo' orbits", Celestial Mechanics 32 (1984) 53-71). A family
-// starts from the point's linear solution and steps outward in x0, each orbit's vy0 guessed from the last
-// two.
+// One orbit of a Lyapunov family. An orbit symmetric in the x axis crosses it at right angles twice, half
+// a period apart; from (x0, 0, 0, vy0) the path is followed with its transition matrix to the next
+// crossing, and Newton's method on vy0 (or on x0 and vy0 together) makes vx vanish there (differential
+// correction, as in K. C. Howell, "Three-dimensional, periodic, 'halo' orbits", Celestial Mechanics 32
+// (1984) 53-71). The same half period gives the monodromy matrix, the vertical one and the closest approach.
 #include "model/orbits.h"
 #include "model/dopri.h"
 #include "model/force.h"
@@ -15,14 +14,9 @@
 static const double halfmax = 30;  // a half period longer than this never came back to the axis
 static const int maxiter = 25;     // Newton steps of one correction
 static const double vytol = 1e-12; // the last Newton step, relative to vy0, that ends a correction
-
-// What a family's continuation carries from one orbit to the next: filled by famstart.
-struct fam {
-    double mu;    // mass fraction
-    double xl;    // x of the point
-    double side;  // 1 for L1 and L2 (x0 = xl - a), -1 for L3 (x0 = xl + a), a the amplitude
-    double slope; // vy0 over a of the linear solution at the point
-};
+// A trial path ends this near a mass: a quarter of rclose, so that the orbits that pass within rclose,
+// where a family ends, are found and named rather than lost with their trial paths.
+static const double rtrial = rclose / 4;
 
 double orbpoint(double mu, int p) {
     if (!(mu >= orbfmin && mu <= orbfmax) || p < 1 || p > 3) return NAN;
@@ -38,52 +32,61 @@ double orbstep(double mu, int p) {
     return std::min(std::fabs(dm1(mu, x)), std::fabs(dm2(mu, x))) / 200; // NaN for NaN
 }
 
-// The family's start: the point, its side and its linear solution, in which x = xl - A cos wt and
-// y = k A sin wt with w^2 the oscillating root of w^4 - (2 - c) w^2 + (1 + 2c)(1 - c) = 0 and k = (w^2 + 1 +
-// 2c) / (2w), c the sum of the masses' pulls over their distances cubed at the point (Szebehely, Theory of
-// Orbits, 1967, ch. 5). False for a mu or p refused.
-static bool famstart(double mu, int p, fam &fm) {
-    const double xl = orbpoint(mu, p);
-    if (std::isnan(xl)) return false;
-    const double r1 = std::fabs(dm1(mu, xl)), r2 = std::fabs(dm2(mu, xl));
-    const double c = (1 - mu) / (r1 * r1 * r1) + mu / (r2 * r2 * r2);
-    const double w = std::sqrt((2 - c + std::sqrt(9 * c * c - 8 * c)) / 2);
-    const double side = p == 3 ? -1 : 1;
-    fm = fam{mu, xl, side, side * (w * w + 1 + 2 * c) / 2};
-    return true;
+// What a half period gives besides its end state: the time, and the closest approach to each mass.
+struct halfway {
+    double th;   // time of the crossing
+    double q[2]; // least squared distance from M1 and M2 along the path, refined between steps
+};
+
+// The least squared distance from the mass at xm of a path through s, from its distance, speed and
+// acceleration there: r^2 as a quadratic in time about s, as long as that bends upward.
+static double nearest(double mu, const double s[4], double xm) {
+    double a[4];
+    rates4(mu, s, a);
+    const double dx = s[0] - xm, dy = s[1], q = dx * dx + dy * dy;
+    const double rv = dx * s[2] + dy * s[3], curve = s[2] * s[2] + s[3] * s[3] + dx * a[2] + dy * a[3];
+    return curve > 0 ? std::max(0.0, q - rv * rv / curve) : q;
 }
 
-// From (x0, 0, 0, vy0) with the transition matrix at the identity, follows the path to its next crossing
-// of the x axis, landed on exactly by Newton steps on y; s gets the state and matrix there and th the time.
-// Returns orbnone, orbm1 or orbm2 for a path that came within rclose of a mass, orbfail for one that never
-// crossed.
-static int half(double mu, double x0, double vy0, double s[20], double &th) {
-    std::fill(s, s + 20, 0.0);
+// From (x0, 0, 0, vy0) with the transition matrices at the identity, follows the path to its next crossing
+// of the x axis, landed on exactly by Newton steps on y; s gets the state and matrices there (rates24's
+// order). Returns orbnone, or orbfail for a path that came within rtrial of a mass or never crossed: a
+// trial's path says nothing of the orbit the correction is heading for. The error control watches the planar
+// part only, so the planar figures are those of the planar motion alone.
+static int half(double mu, double x0, double vy0, double s[24], halfway &w) {
+    std::fill(s, s + 24, 0.0);
     s[0] = x0, s[3] = vy0;
     for (int i = 0; i < 4; ++i) s[4 + 5 * i] = 1;
-    const auto d = [mu](const double a[20], double b[20]) { rates20(mu, a, b); };
+    s[20] = 1, s[23] = 1;
+    const auto d = [mu](const double a[24], double b[24]) { rates24(mu, a, b); };
     const double up = vy0 > 0 ? 1 : -1;
-    int end = endnone;
-    const auto stop = [mu, up, &end](const double a[20]) {
-        end = pathend(mu, a[0], a[1]);
-        return end != endnone || a[1] * up <= 0; // at a mass, or on or across the axis again
+    int end = atnone;
+    double best[2] = {HUGE_VAL, HUGE_VAL}, at[2][4] = {};
+    const auto stop = [mu, up, &end, &best, &at](const double a[24]) {
+        const double d1 = dm1(mu, a[0]), d2 = dm2(mu, a[0]), y2 = a[1] * a[1];
+        const double q[2] = {d1 * d1 + y2, d2 * d2 + y2};
+        for (int m = 0; m < 2; ++m)
+            if (q[m] < best[m]) best[m] = q[m], std::copy(a, a + 4, at[m]);
+        end = q[0] < rtrial * rtrial ? atm1 : q[1] < rtrial * rtrial ? atm2 : atnone;
+        return end != atnone || !(q[0] < 1e12) || a[1] * up <= 0; // at a mass, far off, or across the axis
     };
-    double k[7][20], t = 0, h = 1e-3;
+    double k[7][24], t = 0, h = 1e-3;
     long steps = 0;
     d(s, k[0]);
-    const int r = dprun<20>(d, stop, s, k, t, halfmax, h, steps, 100000);
-    if (end == endm1 || end == endm2) return end == endm1 ? orbm1 : orbm2;
-    if (r != dpstopped || end != endnone) return orbfail;
+    if (stop(s) && end != atnone) return orbfail;
+    const int r = dprun<24, 20>(d, stop, s, k, t, halfmax, h, steps, 100000);
+    if (end != atnone || r != dpstopped || !(s[1] * up <= 0)) return orbfail;
     // back to the axis: a step of -y / vy each time, shorter than the accepted step it undoes
     for (int i = 0; i < 4 && s[1] != 0; ++i) {
         const double dt = -s[1] / s[3];
-        double s1[20];
-        dpstep<20>(d, s, dt, k, s1);
-        std::copy(s1, s1 + 20, s);
-        std::copy(k[6], k[6] + 20, k[0]);
+        double s1[24];
+        dpstep<24, 20>(d, s, dt, k, s1);
+        std::copy(s1, s1 + 24, s);
+        std::copy(k[6], k[6] + 24, k[0]);
         t += dt;
     }
-    th = t;
+    w.th = t;
+    for (int m = 0; m < 2; ++m) w.q[m] = std::min(best[m], nearest(mu, at[m], m == 0 ? xm1(mu) : xm2(mu)));
     return orbnone;
 }
 
@@ -142,77 +145,96 @@ static double stability(const double m[4][4]) {
     return std::max(1.0, std::fabs(z) / 2); // |z| <= 2: l on the unit circle, |l| = 1
 }
 
-int correct(double mu, double x0, double vy, orbit &o, double (*m)[4]) {
-    if (!(mu >= orbfmin && mu <= orbfmax) || !std::isfinite(x0) || !std::isfinite(vy) || vy == 0)
-        return orbinput;
-    double s[20], th = 0;
-    for (int it = 0;; ++it) {
-        if (it == maxiter) return orbfail;
-        const int r = half(mu, x0, vy, s, th);
-        if (r != orbnone) return r;
-        // vx at the crossing as vy0 moves, the crossing's time moving with it so that y stays 0
-        double d[20];
-        rates20(mu, s, d);
-        const double dvx = s[4 + 4 * 2 + 3] - d[2] * s[4 + 4 * 1 + 3] / s[3];
-        const double step = -s[2] / dvx;
-        if (!std::isfinite(step) || (vy + step) * vy <= 0) return orbfail; // it turned the orbit round
-        vy += step;
-        if (std::fabs(step) <= vytol * std::fabs(vy)) break;
-    }
+// The orbit through x0 with velocity vy there, from its half period s and w: its figures, and the
+// monodromy matrix in m if asked for. orbm1 or orbm2 when it passes within rclose of that mass.
+static int finish(double mu, double x0, double vy, const double s[24], const halfway &w, orbit &o,
+                  double (*m)[4]) {
     double a[4][4], mm[4][4];
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) a[i][j] = s[4 + 4 * i + j];
     monodromy(a, mm);
     if (m != nullptr)
         for (int i = 0; i < 4; ++i) std::copy(mm[i], mm[i] + 4, m[i]);
-    o = orbit{x0, vy, s[0], 2 * th, -2 * exactpot(mu, x0, 0) - vy * vy, stability(mm)};
+    // the vertical monodromy is R A^-1 R A for the half period's A and R = diag(1, -1), as in monodromy:
+    // half its trace is ad + bc of A = (a b; c d)
+    const double bz = s[20] * s[23] + s[21] * s[22];
+    const double tr = mm[0][0] + mm[1][1] + mm[2][2] + mm[3][3];
+    const int nm = w.q[0] <= w.q[1] ? 0 : 1;
+    o = orbit{x0,
+              vy,
+              s[0],
+              2 * w.th,
+              -2 * exactpot(mu, x0, 0) - vy * vy,
+              stability(mm),
+              (tr - 2) / 2,
+              bz,
+              std::sqrt(w.q[nm]),
+              nm == 0 ? atm1 : atm2};
+    if (o.rmin < rclose) return o.near == atm1 ? orbm1 : orbm2;
     return orbnone;
 }
 
-// The orbit of the family through x0, at amplitude a from the point, its vy0 guessed from the n (0-2)
-// orbits before it: the linear solution, then in proportion to the last, then along the line through the
-// last two.
-static int next(const fam &fm, const orbit prev[2], int n, double a, double x0, orbit &o) {
-    double vy = fm.slope * a;
-    if (n == 1) vy = prev[0].vy0 * (x0 - fm.xl) / (prev[0].x0 - fm.xl);
-    if (n == 2)
-        vy = prev[1].vy0 + (prev[1].vy0 - prev[0].vy0) * (x0 - prev[1].x0) / (prev[1].x0 - prev[0].x0);
-    const int r = correct(fm.mu, x0, vy, o);
-    if (r == orbnone && !((o.x1 - fm.xl) * fm.side > 0)) return orbfail; // it jumped to an orbit elsewhere
-    return r;
-}
-
-int family(double mu, int p, double dx, orbit out[], int n, int &count) {
-    count = 0;
-    fam fm;
-    if (!famstart(mu, p, fm) || !(dx > 0) || n < 0) return orbinput;
-    for (int i = 0; i < n; ++i) {
-        const int k = std::min(i, 2);
-        const double a = (i + 1) * dx;
-        const int r = next(fm, out + i - k, k, a, fm.xl - fm.side * a, out[i]);
-        if (r != orbnone) return r;
-        count = i + 1;
+// The derivatives g of vx at the crossing of half period s by x0 and by vy0, the crossing's time moving
+// with them so that y stays 0.
+static void dvx(double mu, const double s[24], double g[2]) {
+    double d[20];
+    rates20(mu, s, d);
+    for (int i = 0; i < 2; ++i) {
+        const int j = i == 0 ? 0 : 3;
+        g[i] = s[4 + 4 * 2 + j] - d[2] * s[4 + 4 * 1 + j] / s[3];
     }
-    return orbnone;
 }
 
-int orbitat(double mu, int p, double x0, double dx, orbit &o) {
-    fam fm;
-    if (!famstart(mu, p, fm) || !(dx > 0)) return orbinput;
-    const double a = (fm.xl - x0) * fm.side;
-    const double mass = p == 2 ? xm2(mu) : xm1(mu); // the one on x0's side
-    // NaN too; and not past that mass, where the family could never reach
-    if (!(a > 0) || !((x0 - mass) * fm.side > rclose) || a / dx > orbmaxsteps) return orbinput;
-    const long steps = static_cast<long>(std::ceil(a / dx));
-    orbit prev[2];
-    for (long i = 1; i <= steps; ++i) {
-        const int k = static_cast<int>(std::min(i - 1, 2L));
-        const double ai = i == steps ? a : static_cast<double>(i) * dx;
-        const int r = next(fm, prev + 2 - k, k, ai, i == steps ? x0 : fm.xl - fm.side * ai, o); // x0 as given
+// Whether a Newton step on vy0 has ended a correction: small against vy0, or within the noise of the half
+// period's own error (a few units of the last place of x, over the slope dv of vx by vy0: what the smallest
+// orbits reach), or, once it is small, no longer shrinking.
+static bool done(double step, double last, double vy, double x0, double dv) {
+    return std::fabs(step) <= vytol * std::fabs(vy) + 4e-16 * (1 + std::fabs(x0)) / std::fabs(dv) ||
+           (std::fabs(last) < 1e-10 * std::fabs(vy) && std::fabs(step) > std::fabs(last) / 2);
+}
+
+// Newton's method on x0 and vy0 from (x0, vy), held to the line through it at right angles to (tx, tv)
+// (with (1, 0), x0 stays as given and this is the plain correction on vy0), for at most iter steps; with
+// once, one step and the orbit after it, converged or not. g gets the derivatives of vx at the crossing by
+// x0 and by vy0, m the monodromy matrix if given.
+static int newton(double mu, double x0, double vy, double tx, double tv, int iter, bool once, orbit &o,
+                  double g[2], double (*m)[4]) {
+    if (!(mu >= orbfmin && mu <= orbfmax) || !std::isfinite(x0) || !std::isfinite(vy) || vy == 0)
+        return orbinput;
+    const double xp = x0, vp = vy;
+    double s[24], last = HUGE_VAL;
+    halfway w{};
+    for (int it = 0;; ++it) {
+        if (it == iter) return orbfail;
+        const int r = half(mu, x0, vy, s, w);
         if (r != orbnone) return r;
-        prev[0] = prev[1], prev[1] = o;
+        dvx(mu, s, g);
+        // the 2 x 2 Newton step of vx = 0 and (x0 - xp, vy - vp) . (tx, tv) = 0 by Cramer's rule; with
+        // (tx, tv) = (1, 0) it is -vx / g[1] on vy0 alone, to the last bit
+        const double e = s[2], n = tx * (x0 - xp) + tv * (vy - vp), det = g[0] * tv - g[1] * tx;
+        const double sx = -(e * tv - g[1] * n) / det, sv = -(g[0] * n - tx * e) / det;
+        if (!std::isfinite(sx) || !std::isfinite(sv) || (vy + sv) * vy <= 0) return orbfail; // turned round
+        x0 += sx, vy += sv;
+        if (once) break;
+        if (done(sv, last, vy, x0, g[1]) && std::fabs(sx) <= vytol * (1 + std::fabs(x0))) break;
+        last = sv;
     }
-    return orbnone;
+    if (once && half(mu, x0, vy, s, w) != orbnone) return orbfail;
+    return finish(mu, x0, vy, s, w, o, m);
+}
+
+int correct(double mu, double x0, double vy, orbit &o, double (*m)[4]) {
+    double g[2];
+    return newton(mu, x0, vy, 1, 0, maxiter, false, o, g, m);
+}
+
+int correct1(double mu, double x0, double vy, orbit &o) {
+    double g[2];
+    return newton(mu, x0, vy, 1, 0, 1, true, o, g, nullptr);
+}
+
+int correctarc(double mu, double x0, double vy, double tx, double tv, int iter, orbit &o, double g[2]) {
+    return newton(mu, x0, vy, tx, tv, iter, false, o, g, nullptr);
 }
 
 int orbpath(double mu, const orbit &o, double xy[][2], int n) {

@@ -1,8 +1,9 @@
-// The searches the page runs beside the program, in a worker: the orbits of model/orbits.h in a WebAssembly
-// module of their own, built from the model alone and reached as its exports search_NAME. Only this file
-// names the model's orbit functions for that module. An answer travels to the program as the orbits' own
-// bytes (the same struct from the same sources and compiler, copied into the room app/page.h offers) and the
-// faint paths as canvas pixels, so the page never finds an orbit on its main thread.
+// The searches the page runs beside the program, in a worker: the orbits of model/orbits.h, exported from the
+// program's WebAssembly as search_NAME. The worker instantiates that module a second time and calls only
+// these, which need nothing the module imports. Only this file names the model's orbit functions for the
+// page. An answer travels to the program as the orbits' own bytes (the same struct from the same module,
+// copied into the room app/page.h offers) and the faint paths as canvas pixels, so the page never finds an
+// orbit on its main thread.
 #include "model/orbits.h"
 #include "raster/raster.h"
 #include "state/plotstate.h"

@@ -345,7 +345,7 @@ TEST(OrbitPage, FiguresTextAndPath) {
     EXPECT_EQ(pgorbit(11, 0), room[11].x0);
     for (int i : {0, 11}) {
         const char *text = pgorbitcsv(i);
-        const char *head = "point,f,x0,vy0,period,jacobi,stability\nL1,";
+        const char *head = "point,f,x0,vy0,period,jacobi,stability,inplane,outofplane,closest\nL1,";
         ASSERT_EQ(std::strncmp(text, head, std::strlen(head)), 0) << text;
         const char *p = text + std::strlen(head);
         char *end = nullptr;
@@ -353,6 +353,10 @@ TEST(OrbitPage, FiguresTextAndPath) {
         for (int c : {0, 1, 2, 3, 4}) {
             EXPECT_EQ(*end, ',');
             EXPECT_EQ(std::strtod(end + 1, &end), pgorbit(i, c)) << i << " " << c;
+        }
+        for (int c = 0; c < 3; ++c) { // the indices and the closest approach, after today's columns
+            EXPECT_EQ(*end, ',');
+            EXPECT_TRUE(std::isfinite(std::strtod(end + 1, &end))) << i << " " << c;
         }
         EXPECT_STREQ(end, "\n");
     }
@@ -472,4 +476,242 @@ TEST(OrbitPage, RegionOfAJacobiConstant) {
         EXPECT_EQ(pgregionrun(-1, 0), -1);
         EXPECT_EQ(pgregionrun(0, 3), -1);
     }
+}
+
+// The plain integrator again with a step that shrinks near a mass (a hundredth of the time scale r^1.5 of
+// the nearer one, a thousandth), for orbits that pass close to one, carrying the vertical variational
+// equations z'' =
+// -((1 - mu)/r1^3 + mu/r2^3) z from (1, 0) and (0, 1). s: x, y, vx, vy, za, zb, za', zb'. Runs to time t;
+// rmin gets the least distance from mass m (1 or 2) at any step, y sign changes counts the crossings of the
+// axis before t.
+static void vrates(ld mu, const ld s[8], ld d[8]) {
+    rates(mu, s, d);
+    const ld dx1 = s[0] + mu, dx2 = s[0] - 1 + mu;
+    const ld r1 = std::sqrt(dx1 * dx1 + s[1] * s[1]), r2 = std::sqrt(dx2 * dx2 + s[1] * s[1]);
+    const ld g = (1 - mu) / (r1 * r1 * r1) + mu / (r2 * r2 * r2);
+    d[4] = s[6], d[5] = s[7], d[6] = -g * s[4], d[7] = -g * s[5];
+}
+static void follow(ld mu, ld s[8], ld t, int m, ld &rmin, int &crossings) {
+    ld now = 0;
+    rmin = HUGE_VALL, crossings = 0;
+    while (now < t) {
+        const ld r1 = std::hypot(s[0] + mu, s[1]), r2 = std::hypot(s[0] - 1 + mu, s[1]);
+        const ld r = std::min(r1, r2);
+        rmin = std::min(rmin, m == 1 ? r1 : r2);
+        const ld h = std::min({t - now, 2e-4L, 0.001L * r * std::sqrt(r)});
+        ld k1[8], k2[8], k3[8], k4[8], w[8];
+        vrates(mu, s, k1);
+        for (int c = 0; c < 8; ++c) w[c] = s[c] + h / 2 * k1[c];
+        vrates(mu, w, k2);
+        for (int c = 0; c < 8; ++c) w[c] = s[c] + h / 2 * k2[c];
+        vrates(mu, w, k3);
+        for (int c = 0; c < 8; ++c) w[c] = s[c] + h * k3[c];
+        vrates(mu, w, k4);
+        const ld y = s[1];
+        for (int c = 0; c < 8; ++c) s[c] += h / 6 * (k1[c] + 2 * k2[c] + 2 * k3[c] + k4[c]);
+        now += h;
+        if (now < t * (1 - 1e-9L) && y != 0 && (y > 0) != (s[1] > 0)) ++crossings;
+    }
+}
+
+// Orbit o against the plain integrator: over half its period it crosses the axis nowhere before, and there
+// at right angles at x1 (its second half is the first mirrored); the vertical monodromy's half trace is its
+// out-of-plane index; and its closest approach to the mass it names is what the integrator sees. An orbit
+// that passes within 0.01 of a mass is checked for its closest approach only: there a start a hair apart
+// (1e-15) ends its half period 1e-8 apart, so neither integrator can judge the other.
+static void checkorbit(double mu, const orbit &o, const char *what) {
+    ld s[8] = {o.x0, 0, 0, o.vy0, 1, 0, 0, 1}, rmin;
+    int crossings;
+    follow(mu, s, o.t / 2, o.near, rmin, crossings);
+    EXPECT_NEAR(o.rmin, static_cast<double>(rmin), 2e-3 * o.rmin) << what;
+    if (o.rmin < 0.01) return;
+    EXPECT_EQ(crossings, 0) << what;
+    const double v = std::max(1.0, std::fabs(o.vy0));
+    EXPECT_NEAR(static_cast<double>(s[0]), o.x1, 1e-8 * v) << what;
+    EXPECT_NEAR(static_cast<double>(s[1]), 0, 1e-8 * v) << what;
+    EXPECT_NEAR(static_cast<double>(s[2]), 0, 1e-8 * v) << what;
+    // the half period's vertical matrix A = (a b; c d) gives the whole one's half trace ad + bc
+    const double bz = static_cast<double>(s[4] * s[7] + s[5] * s[6]);
+    EXPECT_NEAR(o.bz, bz, 1e-6 * std::max(1.0, std::fabs(bz))) << what;
+}
+
+// A whole family, to its end: count orbits in fam and the end reason.
+static orbit whole[5000];
+static int wholefamily(double mu, int p, int &count) {
+    return family(mu, p, orbstep(mu, p), whole, 5000, count);
+}
+
+// Every family at each of the five mass fractions runs to a collision orbit: it ends where its next orbit
+// would pass within rclose of a mass, its last orbit passing just outside (the plain integrator agrees),
+// M2 for the L2 families and for L1 at f 0.001, M1 for L3 and for L1 from f 0.012 on (either at f 0.5). Along
+// each, C, T and x1 change smoothly from one orbit to the next (no jump to another family, as the L1 family
+// at f 0.3 did when stepped in x0: C from 2.3157 to 1.7454 between neighbours), and orbits along it close.
+TEST(Family, EachRunsSmoothlyToACollision) {
+    const struct {
+        double mu;
+        int ends[3]; // orbm1 or orbm2 for L1, L2, L3; orbnone for either (at f 0.5 L1's orbits pass both
+                     // alike)
+    } cases[] = {{0.001, {orbm2, orbm2, orbm1}},
+                 {em, {orbm1, orbm2, orbm1}},
+                 {0.1, {orbm1, orbm2, orbm1}},
+                 {0.3, {orbm1, orbm2, orbm1}},
+                 {0.5, {orbnone, orbm2, orbm1}}};
+    for (const auto &q : cases)
+        for (int p = 1; p <= 3; ++p) {
+            char what[80];
+            std::snprintf(what, sizeof what, "f %g L%d", q.mu, p);
+            int n = 0;
+            const int end = wholefamily(q.mu, p, n);
+            EXPECT_TRUE(end == q.ends[p - 1] || (q.ends[p - 1] == orbnone && (end == orbm1 || end == orbm2)))
+                << what << " ends " << end;
+            ASSERT_GT(n, 50) << what;
+            ASSERT_LT(n, 5000) << what;
+            for (int i = 1; i < n; ++i) {
+                const orbit &a = whole[i - 1], &b = whole[i];
+                ASSERT_LT(std::fabs(b.c - a.c), 0.1) << what << " orbit " << i;
+                ASSERT_LT(std::fabs(b.t - a.t), 0.5) << what << " orbit " << i;
+                ASSERT_LT(std::fabs(b.x1 - a.x1), 0.05) << what << " orbit " << i;
+            }
+            const orbit &last = whole[n - 1];
+            EXPECT_EQ(last.near, end == orbm1 ? 1 : 2) << what;
+            EXPECT_GE(last.rmin, rclose) << what;
+            EXPECT_LT(last.rmin, 1.2 * rclose) << what;
+            for (int i : {n / 6, n / 3, 2 * n / 3, n - 1}) {
+                char which[100];
+                std::snprintf(which, sizeof which, "%s orbit %d of %d", what, i, n);
+                checkorbit(q.mu, whole[i], which);
+            }
+        }
+}
+
+// At f 0.5 the masses are alike, and the L3 family is the L2 family mirrored in the y axis: each L3 orbit's
+// start mirrored is the start of an L2 orbit with the same period and C.
+TEST(Family, MirroredAtOneHalf) {
+    int n = 0;
+    wholefamily(0.5, 3, n);
+    ASSERT_GT(n, 50);
+    for (int i = 0; i < n; i += 10) {
+        if (whole[i].rmin < 0.01) continue; // as in checkorbit: too near a mass to judge this closely
+        orbit m;
+        ASSERT_EQ(correct(0.5, -whole[i].x0, -whole[i].vy0, m), orbnone) << i;
+        EXPECT_NEAR(m.vy0, -whole[i].vy0, 1e-9 * std::max(1.0, std::fabs(m.vy0))) << i;
+        // as closely as an orbit whose neighbours part by a factor nu a period allows
+        EXPECT_NEAR(m.t, whole[i].t, 1e-9 * m.nu) << i;
+        EXPECT_NEAR(m.c, whole[i].c, 1e-9 * m.nu) << i;
+        EXPECT_NEAR(m.bz, whole[i].bz, 1e-6 * m.nu * std::max(1.0, std::fabs(m.bz))) << i;
+    }
+}
+
+// The in-plane index against the trace of the monodromy matrix taken by central differences of the plain
+// integrator, on stable orbits (|b| < 1, where today's nu says only 1) and unstable ones of either sign.
+TEST(Family, InPlaneIndexIsTheTracesHalf) {
+    int shown[3] = {0, 0, 0}; // stable, unstable above 1, unstable below -1
+    for (double mu : {0.1, 0.3}) {
+        int n = 0;
+        wholefamily(mu, 1, n);
+        for (int i = 0; i < n; ++i) {
+            const orbit &o = whole[i];
+            const int kind = std::fabs(o.b) < 0.9 ? 0 : o.b > 1.1 ? 1 : o.b < -1.1 ? 2 : -1;
+            if (kind < 0 || shown[kind] >= 2 * (mu == 0.3 ? 2 : 1) || o.rmin < 0.05) continue;
+            ++shown[kind];
+            const double delta = 1e-8;
+            ld tr = 0;
+            for (int j = 0; j < 4; ++j) {
+                ld a[4] = {o.x0, 0, 0, o.vy0}, b[4] = {o.x0, 0, 0, o.vy0};
+                a[j] += delta, b[j] -= delta;
+                rk4(mu, a, o.t, rksteps);
+                rk4(mu, b, o.t, rksteps);
+                tr += (a[j] - b[j]) / (2 * delta);
+            }
+            const double b = static_cast<double>((tr - 2) / 2);
+            EXPECT_NEAR(o.b, b, 1e-5 * std::max(1.0, std::fabs(b))) << "f " << mu << " orbit " << i;
+            EXPECT_NEAR(o.nu, std::max(1.0, std::fabs(o.b)), 1e-6 * o.nu) << "f " << mu << " orbit " << i;
+        }
+    }
+    EXPECT_GE(shown[0], 2); // the families do hold stable orbits, and unstable ones of both signs
+    EXPECT_GE(shown[1], 2);
+    EXPECT_GE(shown[2], 2);
+}
+
+// Where the Earth-Moon L1 and L2 families give birth to the halo families: the first orbit whose
+// out-of-plane index passes +1, at C 3.1743 for L1 (published catalogues of the halo family give its
+// largest C as 3.1743; sure to the digits given) and 3.1521 for L2 (as remembered from the same
+// literature: less sure, so a looser bound). The plain integrator's vertical equations put the index there
+// at 1.
+TEST(Family, HaloFamiliesAreBornWherePublished) {
+    const struct {
+        int p;
+        double c, tol;
+    } cases[] = {{1, 3.1743, 1e-4}, {2, 3.1521, 5e-4}};
+    for (const auto &q : cases) {
+        int n = 0;
+        wholefamily(em, q.p, n);
+        orbbif b[20];
+        int nb = 0;
+        bifurcations(em, whole, n, b, 20, nb);
+        ASSERT_GE(nb, 1) << "L" << q.p;
+        EXPECT_EQ(b[0].index, 1) << "L" << q.p;
+        EXPECT_EQ(b[0].value, 1) << "L" << q.p;
+        EXPECT_NEAR(b[0].o.c, q.c, q.tol) << "L" << q.p;
+        EXPECT_NEAR(b[0].o.bz, 1, 1e-9) << "L" << q.p;
+        ld s[8] = {b[0].o.x0, 0, 0, b[0].o.vy0, 1, 0, 0, 1}, rmin;
+        int crossings;
+        follow(em, s, b[0].o.t, 2, rmin, crossings);
+        EXPECT_NEAR(static_cast<double>((s[4] + s[7]) / 2), 1, 1e-6) << "L" << q.p;
+        std::printf("L%d halo family born at x0 %.9f vy0 %.9f T %.6f C %.6f\n", q.p, b[0].o.x0, b[0].o.vy0,
+                    b[0].o.t, b[0].o.c);
+        // every bifurcation orbit found lies between two neighbours of the family whose index straddles it
+        for (int k = 0; k < nb; ++k) {
+            const double at = b[k].index == 0 ? b[k].o.b : b[k].o.bz;
+            EXPECT_NEAR(at, b[k].value, 1e-6 * std::max(1.0, std::fabs(b[k].o.b))) << "L" << q.p << " " << k;
+        }
+    }
+}
+
+// The orbits through an x0: each orbit of a family found again through its x0, which it starts at
+// exactly; the smallest, within 1e-6 of the point (and a little beyond, where steps in x0 used to fail),
+// are the linear solution's, vy0 = k w a for amplitude a; an x0 that cannot be on the family is refused;
+// and x0 = 0 at Earth-Moon L1 is on the family (its orbits reach past the Earth's centre before the end).
+TEST(Family, OrbitsThroughX0) {
+    int n = 0;
+    wholefamily(em, 2, n);
+    for (int i : {3, 40, n - 2}) {
+        orbit o[4];
+        int k = 0;
+        ASSERT_EQ(orbitsat(em, 2, whole[i].x0, orbstep(em, 2), o, 4, k), orbnone) << i;
+        ASSERT_EQ(k, 1) << i;
+        EXPECT_EQ(o[0].x0, whole[i].x0);
+        EXPECT_NEAR(o[0].vy0, whole[i].vy0, 1e-9) << i;
+        EXPECT_NEAR(o[0].t, whole[i].t, 1e-8) << i;
+    }
+    for (int p = 1; p <= 3; ++p) {
+        ld w, ls;
+        linear(em, p, w, ls);
+        const ld xl = lpoint(em, p), c = pulls(em, xl), kk = (w * w + 1 + 2 * c) / (2 * w);
+        const double side = p == 3 ? -1 : 1, xd = static_cast<double>(xl);
+        for (double a : {1e-12, 1e-9, 3e-7, 1e-6, 1.5e-5}) {
+            orbit o;
+            ASSERT_EQ(orbitat(em, p, xd - side * a, orbstep(em, p), o), orbnone) << "L" << p << " a " << a;
+            // as near as the half period's own error (1e-16) lets the smallest amplitudes come, and the
+            // motion's bend (of the order of a over the distance to a mass) lets the larger
+            const double tol = 1e-5 + 100 * a + 1e-14 / a;
+            EXPECT_NEAR(o.vy0 / a * side, static_cast<double>(kk * w), tol) << "L" << p << " a " << a;
+        }
+        const double nan = std::nan("");
+        for (double x0 :
+             {xd, xd + side * 1e-3, nan, HUGE_VAL, -HUGE_VAL, side * -1e308, p == 2 ? 0.5 : -2.0}) {
+            orbit o;
+            int k = 7;
+            EXPECT_EQ(orbitsat(em, p, x0, orbstep(em, p), &o, 1, k), orbinput) << "L" << p << " x0 " << x0;
+            EXPECT_EQ(k, 0);
+        }
+    }
+    orbit o;
+    ASSERT_EQ(orbitat(em, 1, 0, orbstep(em, 1), o), orbnone);
+    EXPECT_EQ(o.near, 1);
+    checkorbit(em, o, "L1 through x0 = 0");
+    // the first steps at a tenth of a millionth of the usual one
+    int k = 0;
+    EXPECT_EQ(family(em, 1, 1e-7, whole, 3, k), orbnone);
+    EXPECT_EQ(k, 3);
 }

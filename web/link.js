@@ -1,10 +1,13 @@
-// The state in the address: #f=0.012&view=2&labels=off, and a closer view as &zoom=8&cx=0.988&cy=0 (the
+// The state in the address: #f=0.012&view=2&labels=off, with a closer view &zoom=8&cx=0.988&cy=0 (the
 // magnification and the world point at the plot's centre; left out, the whole picture), kept current as the picture changes (without a
 // history entry per key), and opened when the page is opened with it or the fragment changes. A part left out
 // keeps its start value; a link with any bad part is named in a message and the start state shown instead. A
 // link is untrusted text: it is read in time linear in its length, up to 2000 characters, and quoted in short.
 // Quitting keeps the address and the link: Start again opens the state the program ended in.
 'use strict';
+// The parts other scripts hold (orbits, region): linked.keep(get, set), get() giving them ('&c=3.2'), set(give)
+// taking a link's (give(name): the text, or undefined); linked.changed() when they change.
+const linked = { parts: [], keep: (get, set) => linked.parts.push({ get, set }), changed() {} };
 {
   const link = document.getElementById('link');
   const message = document.getElementById('link-message');
@@ -19,10 +22,9 @@
   const later = running.rested(250, writeKept);
 
   // the closer view's numbers as JavaScript writes them, which read back to the same doubles
-  const closer = (state) => state.zoom === 1 && state.cx === 0 && state.cy === 0 ? '' :
-    `&zoom=${state.zoom}&cx=${state.cx}&cy=${state.cy}`;
-  const now = (state) =>
-    `#f=${state.ftext}&view=${state.view}&labels=${state.labels === 1 ? 'on' : 'off'}${closer(state)}`;
+  const closer = (s) => s.zoom === 1 && s.cx === 0 && s.cy === 0 ? '' : `&zoom=${s.zoom}&cx=${s.cx}&cy=${s.cy}`;
+  const now = (state) => `#f=${state.ftext}&view=${state.view}&labels=${state.labels === 1 ? 'on' : 'off'}` +
+    closer(state) + linked.parts.map((p) => p.get()).join('');
 
   function address(hash) {
     if (!writable) return;
@@ -49,14 +51,14 @@
     return digits > 0 && points <= 1;
   }
 
-  // A decimal with a minus sign before it if signed, and an exponent after it (1.5e-7), as JavaScript writes
-  // a number.
-  function number(text, signed) {
-    const e = text.indexOf('e'), start = signed && text[0] === '-' ? 1 : 0;
-    const exponent = e < 0 ? '' : text.slice(e + 1).replace(/^[-+]/, '');
-    return decimal(text.slice(start, e < 0 ? text.length : e)) &&
-      (e < 0 || (exponent.length >= 1 && exponent.length <= 3 && decimal(exponent) && !exponent.includes('.')));
-  }
+  // The other scripts' parts: what each may be, in words. A number as the page writes one, in one pass.
+  const is = (re) => (v) => re.test(v), on = [is(/^(on|off)$/), 'on or off'];
+  const number = [(v) => /^-?(\d+(\.\d*)?|\.\d+)(e[+-]?\d+)?$/.test(v) && isFinite(v), 'a number'];
+  const kinds = {
+    point: [is(/^L[123]$/), 'point=L1, L2 or L3'], orbit: [is(/^([1-9]|[1-3]\d|40)$/), 'orbit=1 to 40'], x0: number,
+    all: on, c: number, shade: on, zoom: number, cx: number, cy: number,
+  };
+  const kind = (name) => Object.hasOwn(kinds, name) && kinds[name];
 
   // The parts of a fragment as the program's settings (by name: f, view, labels), and the parts that could not
   // be read, in words.
@@ -74,12 +76,9 @@
       else if (name === 'labels' && (value === 'on' || value === 'off'))
         want.set('labels', [value === 'on' ? 1 : 0, part]);
       else if (name === 'labels') bad.push(`${quote(part)} is not labels=on or labels=off`);
-      else if (name === 'zoom' && value !== null && number(value, false)) want.set('zoom', [Number(value), part]);
-      else if (name === 'zoom') bad.push(`${quote(part)} is not a magnification such as zoom=8`);
-      else if ((name === 'cx' || name === 'cy') && value !== null && number(value, true))
-        want.set(name, [Number(value), part]);
-      else if (name === 'cx' || name === 'cy') bad.push(`${quote(part)} is not a centre such as ${name}=0.5`);
-      else bad.push(`${quote(part)} is no part of a link here (f, view, labels, zoom, cx and cy are)`);
+      else if (kind(name) && value !== null && kind(name)[0](value)) want.set(name, [value, part]);
+      else if (kind(name)) bad.push(`${quote(part)} is not ${kind(name)[1]}`);
+      else bad.push(`${quote(part)} is no part of a link here (f, view, labels, ${Object.keys(kinds).join(', ')} are)`);
     }
     return { want, bad };
   }
@@ -106,13 +105,13 @@
       if (program._page_setf(f) !== 1) bad.push(`${quote(want.get('f')[1])} lies outside 0.001 to 0.500`);
       if (program._page_setview(view) !== 1) bad.push(`${quote(want.get('view')[1])} is not view=1 or view=2`);
       program._page_setlabels(labels);
-      const [zoom, cx, cy] = ['zoom', 'cx', 'cy'].map((name, i) => want.get(name)?.[0] ?? [1, 0, 0][i]);
-      if (program._page_setzoom(zoom, cx, cy) !== 1) {
-        const given = ['zoom', 'cx', 'cy'].filter((name) => want.has(name)).map((name) => want.get(name)[1]);
-        bad.push(`${quote(given.join('&'))} is no closer view (zoom 1 to ${program._page_maxzoom()}, ` +
-          'cx and cy within the picture, -1.5 to 1.5)');
-      }
+      const given = ['zoom', 'cx', 'cy'].filter((name) => want.has(name));
+      const [zoom, cx, cy] = ['zoom', 'cx', 'cy'].map((name, i) => Number(want.get(name)?.[0] ?? [1, 0, 0][i]));
+      if (program._page_setzoom(zoom, cx, cy) !== 1)
+        bad.push(`${quote(given.map((name) => want.get(name)[1]).join('&'))} is no closer view (zoom 1 to ` +
+          `${program._page_maxzoom()}, cx and cy within the picture, -1.5 to 1.5)`);
     }
+    for (const p of linked.parts) p.set((name) => (bad.length ? undefined : want.get(name)?.[0]));
     if (bad.length > 0) {
       program._page_setf(first[0]), program._page_setview(first[1]), program._page_setlabels(first[2]);
       program._page_setzoom(1, 0, 0);
@@ -121,6 +120,14 @@
         'The start state is shown instead.';
     } else if (writable) message.textContent = '';
   }
+
+  // a part of another script changed: the address and the link follow, as after a frame
+  linked.changed = () => {
+    const state = running.state; // null until a program's first frame and once it has ended
+    if (!state || now(state) === kept) return;
+    follow({ state, changed: { any: true } });
+    show({ state, changed: { any: true } });
+  };
 
   // the address follows a frame that changed the state
   function follow({ n, state, changed }) {

@@ -28,6 +28,7 @@
   let chosen = -1; // the orbit shown boldly: an index into the family, apart, or -1 for none
   let shown = null; // f, view and closer view the family was found for
   let faint = []; // the faint curves: the chosen point's family, and the other two's when all are shown
+  let want = null; // the orbit a link asks for until its family has come: { i } its index, or { x0 } as typed
 
   const point = () => Number(document.querySelector('#orbit-point input:checked').value);
   // A text written only when it changes: a held key asks for a family at every step, and the same words
@@ -47,6 +48,7 @@
 
   let painted = false; // whether the layer holds anything
   function paint() {
+    linked.changed();
     if (painted) draw.clearRect(0, 0, layer.width, layer.height);
     layers.show(layer, found > 0); // shown only while it holds a family
     painted = found > 0;
@@ -67,7 +69,7 @@
   // The chosen orbit's figures as the program gives them, and what flying it will show.
   function figures() {
     const v = [0, 1, 2, 3, 4].map((c) => program._page_orbit(chosen, c));
-    index.setAttribute('aria-valuetext', chosen === apart ? `the orbit through x0 = ${typed.value}`
+    index.setAttribute('aria-valuetext', chosen === apart ? `the orbit through x0 = ${v[0]}`
       : `orbit ${chosen + 1} of ${found}`);
     const text = [v[0].toFixed(6), v[1].toFixed(6), v[2].toFixed(4), v[3].toFixed(6), v[4].toPrecision(6)];
     cells.forEach((td, c) => (td.textContent = text[c]));
@@ -122,8 +124,8 @@
     : 'The search for orbits stopped: reload the page to try again.');
 
   // The family of the chosen point for the current f, found afresh beside the page (the chosen one first, then
-  // the other two when all three are shown; only the chosen one goes to the program); the smallest orbit
-  // chosen once it has come.
+  // the other two when all three are shown; only the chosen one goes to the program); the smallest orbit, or the
+  // one a link names, chosen once it has come.
   function family() {
     const p = point();
     faint = [];
@@ -148,14 +150,18 @@
       got += answer.count;
       searching(k < asked.length - 1, got);
       faint.push(...curves(answer));
-      if (k) return paint();
-      take(answer, 0);
-      found = program._page_takefamily(p, f, answer.count, answer.why);
-      index.max = Math.max(0, found - 1);
-      index.disabled = typed.disabled = show.disabled = !found;
-      if (!found) return none(`No orbit about L${p} at this f: ${why(answer.why)}.`);
-      chosen = 0;
-      figures();
+      if (!k) {
+        take(answer, 0);
+        found = program._page_takefamily(p, f, answer.count, answer.why);
+        index.max = Math.max(0, found - 1);
+        index.disabled = typed.disabled = show.disabled = !found;
+        if (!found) return (want = null), none(`No orbit about L${p} at this f: ${why(answer.why)}.`);
+        chosen = index.value = Math.min(want?.i || 0, found - 1);
+        if (!want?.x0) want = null;
+        figures();
+      }
+      // a link's x0 once all families are in (a new search would cut them short)
+      if (want && k === asked.length - 1) return (typed.value = want.x0), (want = null), typedOrbit();
       paint();
     });
   }
@@ -186,7 +192,7 @@
   typed.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') typedOrbit();
   });
-  for (const input of points) input.addEventListener('change', family);
+  for (const el of [...points, all]) el.addEventListener('change', () => ((want = null), family()));
 
   copy.addEventListener('click', () => {
     const csv = program.UTF8ToString(program._page_orbitcsv(chosen));
@@ -209,12 +215,23 @@
       new CustomEvent('release', { detail: { x: x0, y: 0, vx: 0, vy: vy0 } }));
   });
 
+  // the link's point, all three or not, and the orbit by its number or x0
+  linked.keep(() => {
+    const w = want || (chosen === apart ? { x0: typed.value } : { i: chosen });
+    return point() ? `&point=L${point()}${all.checked ? '&all=on' : ''}` +
+      (w.x0 ? `&x0=${w.x0}` : w.i > 0 ? `&orbit=${w.i + 1}` : '') : '';
+  }, (give) => {
+    points[give('point')?.[1] || 0].checked = true;
+    all.checked = give('all') === 'on';
+    want = give('point') ? { i: (give('orbit') || 1) - 1, x0: give('x0') } : null;
+    if (program) family();
+  });
+
   running.on('start', (p) => {
     program = p;
     apart = p._page_maxorbits();
     family();
   });
-  all.addEventListener('change', family);
   // a new f or view finds the families anew, to be drawn where the picture now shows them
   running.on('frame', ({ state }) => {
     if (shown && point() && (state.f !== shown.f || state.view !== shown.view || state.zoom !== shown.zoom ||

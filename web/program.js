@@ -8,14 +8,15 @@
 // no program runs; none of them wires itself to the runtime or minds the order the scripts load in. The same
 // moments reach the document as the events 'tidalscope:start' (detail: the program) and 'tidalscope:end', and
 // the canvas's own 'frame', for whoever watches from outside (the tests, the benchmarks). A part that may lie
-// out of sight registers with running.seen() instead, so a held key costs only what shows.
+// out of sight registers with running.seen() instead, so a held key costs only what shows. running.bytes()
+// gives the program's WebAssembly, for the searches' worker.
 'use strict';
 const running = (() => {
   const canvas = document.getElementById('tidalscope');
   const heard = { start: [], frame: [], end: [] };
   let program = null;
   let state = null; // what the last frame showed, null before the first frame of a program
-  let wasm = null; // the program's WebAssembly, decoded once from tidalscope.js
+  let wasm = null; // a promise of the program's WebAssembly, unpacked once from tidalscope.js
   const behind = new Set(); // the catch-ups of the parts out of sight that missed a change
   let waiting = []; // the resolves of settled(), called once nothing is behind
   // the parts out of sight catch up once no frame has changed the state for 150 ms
@@ -106,12 +107,23 @@ const running = (() => {
     on('end', catchup);
   }
 
+  // The program's WebAssembly: tidalscope.js carries it gzip-compressed, in base64, which a server's own gzip
+  // leaves about as small as the bytes themselves compressed (base64 of the bytes alone compresses to a third
+  // more). The browser unpacks it without fetching anything. Resolves to the bytes.
+  function bytes() {
+    wasm = wasm || Promise.resolve().then(() => {
+      const packed = Uint8Array.from(atob(tidalscopeWasm), (c) => c.charCodeAt(0));
+      const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Response(unpacked).arrayBuffer();
+    }).then((b) => new Uint8Array(b));
+    return wasm;
+  }
+
   // Starts a fresh program, handing each line it prints to print; resolves to the program once it runs and
   // rejects when the browser could not start it. The runtime puts its own words on the console.
   function start(print) {
-    wasm = wasm || Uint8Array.from(atob(tidalscopeWasm), (c) => c.charCodeAt(0));
-    return createTidalscope({
-      wasmBinary: wasm,
+    return bytes().then((wasmBinary) => createTidalscope({
+      wasmBinary,
       print,
       onExit() {
         program = null;
@@ -119,7 +131,7 @@ const running = (() => {
         tell('end');
         document.dispatchEvent(new CustomEvent('tidalscope:end'));
       },
-    }).then((p) => {
+    })).then((p) => {
       program = p;
       // the running program stays reachable from the console (and the benchmark): tidalscope._tidalscope_frame()
       window.tidalscope = p;
@@ -130,6 +142,7 @@ const running = (() => {
   }
 
   return {
+    bytes,
     get program() {
       return program;
     },

@@ -1,7 +1,8 @@
 // The potential under the pointer: x, y, U and C = -2U at the world point under it, and in the Lagrangian
 // view whether a body with the Jacobi constant of each critical level may be there. Every figure is the
-// program's; the page only formats it. A finger shows it by pressing and holding. A point typed in the exact
-// form (exact.js) is read the same way, and shown whenever no pointer is over the plot.
+// program's; the page only formats it. A finger shows it by pressing and holding, or by a tap where the switch
+// says a press reads. A point typed in the exact form (exact.js) is read the same way, and shown whenever no
+// pointer is over the plot.
 'use strict';
 {
   const canvas = document.getElementById('tidalscope');
@@ -83,7 +84,12 @@
       show();
     }, layers.hold);
   });
-  canvas.addEventListener('pointerup', release);
+  const reads = document.querySelector('#press input[value=read]');
+  // a finger lifted before the hold reads where it lifted, unless a press releases a body
+  canvas.addEventListener('pointerup', (e) => {
+    if (e.pointerType === 'touch' && pending && reads.checked) (at = pending), show();
+    release();
+  });
   canvas.addEventListener('pointercancel', release);
   document.getElementById('exact').addEventListener('read', (e) => {
     typed = [e.detail.x, e.detail.y];

@@ -23,8 +23,10 @@
   let program = null;
   let c = []; // the critical values for the f shown
   let value = 0; // the C shaded: the slider's, or the one typed to all its digits
+  let mine = null; // the C as the slider or the field gave it, or as a link did; null for the start's, for each f
 
   function shade() {
+    linked.changed();
     draw.clearRect(0, 0, layer.width, layer.height);
     if (program && on.checked) c = criticals(); // the slider's may wait out of sight
     const v = value;
@@ -57,7 +59,7 @@
 
   slider.addEventListener('input', () => {
     value = Number(slider.value);
-    typed.value = value.toFixed(4);
+    mine = typed.value = value.toFixed(4);
     shade();
   });
   on.addEventListener('change', shade);
@@ -67,18 +69,31 @@
     if (typed.value.trim() === '' || !Number.isFinite(v))
       return void (words.textContent = 'C must be a number.');
     value = v;
+    mine = typed.value = String(v);
     slider.value = v; // shown within the slider's range
     on.checked = true;
     shade();
   });
 
+  // The C chosen, or the start's a little above C(L1), shown on the slider (within its range) and the field.
+  function chosen() {
+    range();
+    value = mine ? Number(mine) : Number((c[0] + 0.1 * (c[0] - c[3])).toFixed(4));
+    slider.value = value;
+    typed.value = mine ?? value.toFixed(4);
+    shade();
+  }
+
+  // the link names the C chosen and whether it is shaded
+  linked.keep(() => (mine ? `&c=${mine}` : '') + (on.checked ? '&shade=on' : ''), (give) => {
+    mine = give('c') ?? null;
+    on.checked = give('shade') === 'on';
+    if (program) chosen();
+  });
+
   running.on('start', (p) => {
     program = p;
-    range();
-    value = Number((c[0] + 0.1 * (c[0] - c[3])).toFixed(4));
-    slider.value = value;
-    typed.value = value.toFixed(4);
-    shade();
+    chosen();
   });
   // a new f moves the region over the picture, and the critical values once the slider is in sight
   running.on('frame', ({ changed }) => changed.any && on.checked && shade()); // off, it was emptied and hidden

@@ -1,12 +1,14 @@
 // The searches beside the page: orbits are found in a worker, so that the page (its keys, reading and bodies)
-// never waits for one. The worker runs the program's model built a second time as a small WebAssembly module
-// (platform/search_web.cpp; the build appends its bytes to this file as tidalscopeSearchWasm) and answers by
-// messages. A browser refuses a worker's script from a file:// page or from a sandboxed frame's opaque
-// origin, so the worker is made from a Blob of its own code (the function searcher, as text) and receives the
-// module's bytes by message: nothing is fetched, offline too; the page's policy allows worker-src blob:.
+// never waits for one. The worker runs a second instance of the program's own WebAssembly (running.bytes()),
+// of which it calls only the searches (platform/search_web.cpp), by the short names the build wrote beside the
+// bytes in tidalscope.js (tidalscopeSearchNames), and answers by messages. The searches need nothing of the
+// browser, so each function the module imports is a stand-in. A browser refuses a worker's script from a
+// file:// page or from a sandboxed frame's opaque origin, so the worker is made from a Blob of its own code
+// (the function searcher, as text) and receives the bytes and names by message: nothing is fetched, offline
+// too; the page's policy allows worker-src blob:.
 //
-// search.ask(questions, hear): questions in order, each { f, p, n, zoom, cx, cy } for n orbits of Lp's family
-// at mass fraction f, drawn in that closer view (left out: the whole picture), or { f, p, x0 } for the family's orbit through x0; hear(answer, k) for each in turn, answer { count, why,
+// search.ask(questions, hear): questions in order, each { f, p, n } for n orbits of Lp's family at mass fraction
+// f, or { f, p, x0 } for the family's orbit through x0; hear(answer, k) for each in turn, answer { count, why,
 // size, bytes, lengths, points }: how many orbits were found and why the search stopped there, the orbits'
 // bytes (size each) for the program's room, and for a family each orbit's path (lengths[i] points, x and y
 // in canvas pixels one after the other in points), or { failed: 'refused' } when the page's policy refuses the
@@ -19,7 +21,8 @@ const search = (() => {
 
   // The worker's whole code: it runs in a scope of its own and names nothing of the page.
   function searcher() {
-    let ready = null; // resolves to the module's exports
+    let load = null;
+    const ready = new Promise((resolve) => (load = resolve)); // the searches, once the module has come
     const answer = (m, { f, p, n, x0, zoom = 1, cx = 0, cy = 0 }) => {
       const count = n ? m.search_family(f, p, n) : m.search_orbitat(f, p, x0);
       const size = m.search_orbitbytes(), at = m.search_orbits();
@@ -36,12 +39,30 @@ const search = (() => {
       }
       return reply;
     };
+    // Each function the module imports, as one that throws: the searches call none of them.
+    const standins = (module) => {
+      const imports = {};
+      for (const { module: from, name } of WebAssembly.Module.imports(module)) {
+        imports[from] = imports[from] || {};
+        imports[from][name] = () => {
+          throw new Error(`the searches called the program's ${from}.${name}`);
+        };
+      }
+      return imports;
+    };
+    // The module's exports under their own names, once it has run its static constructors.
+    const searches = (instance, names) => {
+      const m = {};
+      for (const name in names) m[name] = instance.exports[names[name]];
+      m.memory = Object.values(instance.exports).find((v) => v instanceof WebAssembly.Memory);
+      m.__wasm_call_ctors();
+      return m;
+    };
     onmessage = ({ data }) => {
       if (data.wasm) {
-        ready = WebAssembly.instantiate(data.wasm).then(({ instance }) => {
-          instance.exports._initialize();
-          return instance.exports;
-        });
+        load(WebAssembly.compile(data.wasm)
+          .then((module) => WebAssembly.instantiate(module, standins(module)))
+          .then((instance) => searches(instance, data.names)));
         ready.catch(() => postMessage({ failed: 'stopped' }));
         return;
       }
@@ -55,7 +76,7 @@ const search = (() => {
     };
   }
 
-  let url = null, wasm = null; // the worker's script as a Blob, and the module's bytes: made once
+  let url = null; // the worker's script as a Blob: made once
   let worker = null;
   let id = 0; // the latest ask
   let hear = null; // and who hears its answers
@@ -80,7 +101,6 @@ const search = (() => {
   }
 
   function start() {
-    wasm = wasm || Uint8Array.from(atob(tidalscopeSearchWasm), (c) => c.charCodeAt(0));
     url = url || URL.createObjectURL(new Blob([`'use strict';(${searcher})();`], { type: 'text/javascript' }));
     worker = new Worker(url);
     worker.onmessage = ({ data }) => {
@@ -91,8 +111,12 @@ const search = (() => {
     };
     // the policy's event may come after the error
     worker.onerror = () => setTimeout(() => fail(refused ? 'refused' : 'stopped'));
-    const bytes = wasm.slice();
-    worker.postMessage({ wasm: bytes.buffer }, [bytes.buffer]);
+    // questions may reach the worker before the bytes: it holds them until the module is there
+    const to = worker;
+    running.bytes().then((wasm) => {
+      const bytes = wasm.slice();
+      to.postMessage({ wasm: bytes.buffer, names: tidalscopeSearchNames }, [bytes.buffer]);
+    });
   }
 
   function ask(questions, heard) {

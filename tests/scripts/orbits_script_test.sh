@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # orbits_script_test.sh TOP: the orbits command. Its CSV for the Earth-Moon points against the published
 # figures (the linear periods 2.69158 and 3.37326 and C(L1) = 3.18834, C(L2) = 3.17216), the row through an
-# x0 against the same orbit listed by --count, and every refusal: one line on standard error, no row, status
-# 2 (1 when the correction fails or the table cannot be written whole). The first call goes through
-# scripts/orbits.sh, which builds the program in build-viewer/; the others run that program directly, but
-# for a few that show the script hands on its status and messages.
+# x0 against the same orbit listed by --count, the family's end and its halo bifurcation (C 3.1743, as
+# published), and every refusal: one line on standard error, no row, status 2 (1 when the correction fails
+# or the table cannot be written whole). The first call goes through scripts/orbits.sh, which builds the
+# program in build-viewer/; the others run that program directly, but for a few that show the script hands
+# on its status and messages.
 set -uo pipefail
 top=$1
 tmp=$(mktemp -d)
@@ -12,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail=0
 bad() { echo "FAIL: $*" >&2; fail=1; }
 em=0.012150585609624
-head=point,f,x0,vy0,period,jacobi,stability
+head=point,f,x0,vy0,period,jacobi,stability,inplane,outofplane,closest
 program=$top/build-viewer/tidalscope-orbits
 
 # script ARGS...: through the script: status in st, stdout in out, stderr in err
@@ -80,7 +81,11 @@ refused --f 0.1 --point L1 --count 2.5
 refused --f 0.1 --point L1 --count 5001
 refused --f 0.1 --point L1 --x0 abc
 refused --f 0.1 --point L1 --x0 0.65 --step 0
-refused --f 0.1 --point L1 --x0 0.65 --step 1e-9 # ten million steps
+refused --f 0.1 --point L1 --x0 0.65 --step 1e-9 # on the wrong side, however fine the step
+refused --f $em --point L1 --count 3 --step 1       # the first orbit past M1
+refused --f $em --point L2 --count 3 --step 0.2     # past the Moon
+refused --f 0.1 --point L1 --count 2 --bifurcations # two requests at once
+refused --f 0.1 --point L1 --bifurcations --bifurcations
 refused --f 0.1 --point L1 --count
 refused --f 0.1 --point L1 --count 2 --colour red
 refused --f $em --point L1 --x0 0.9    # inside L1, between it and the Moon
@@ -170,26 +175,44 @@ refusedfor() {
     refused "$@"
     grep -qF -- "$words" "$tmp/err" || bad "args '$*': said '$(cat "$tmp/err")', not '$words'"
 }
-refusedfor "not a list (--count)" --f $em --point L1 --count 3 --manifold stable --branch inner
+refusedfor "not a list (--count" --f $em --point L1 --count 3 --manifold stable --branch inner
 refusedfor "not L3" --f $em --point L3 --x0 -1.0 --manifold stable --branch inner
 refusedfor "crosses the section" --f $em --point L1 --x0 0.7 --manifold stable --branch inner
 refusedfor "it is stable" --f 0.5 --point L1 --x0 -0.265 --manifold stable --branch inner
 
-# the L2 family fails to continue close to the Moon: an x0 there has no row and status 1; a list that
-# runs into it keeps its rows and says where it ends
+# an x0 the family cannot pass says so, and never that a step is too fine when none was given
+orbits --f $em --point L1 --x0 1e308
+[ "$st" = 2 ] && ! grep -q "step" "$tmp/err" || bad "--x0 1e308: status $st, said '$(cat "$tmp/err")'"
+# the smallest orbits and the finest steps: the linear solution corrected, never a failure
+for args in "--x0 0.83690" "--x0 0.8369151" "--count 3 --step 1e-5" "--count 3 --step 1e-7"; do
+    orbits --f $em --point L1 $args
+    [ "$st" = 0 ] && [ ! -s "$tmp/err" ] || bad "L1 $args: status $st, said '$(cat "$tmp/err")'"
+done
+
+# the L2 family runs on close to the Moon: an x0 there has its orbit, passing within a few hundredths of
+# it; a list that runs to the family's end keeps its rows and says where it ends: its next orbit passes
+# within 0.001 of the Moon, the last listed just outside
 orbits --f $em --point L2 --x0 0.9925
-[ "$st" = 1 ] || bad "L2 --x0 0.9925: status $st, not 1"
-[ ! -s "$tmp/out" ] && [ "$(wc -l <"$tmp/err")" = 1 ] || bad "L2 --x0 0.9925: '$(cat "$tmp/out" "$tmp/err")'"
+[ "$st" = 0 ] && [ "$(wc -l <"$tmp/out")" = 2 ] || bad "L2 --x0 0.9925: '$(cat "$tmp/out" "$tmp/err")'"
+awk -v r="$(field 2 10)" 'BEGIN { exit !(r > 0.001 && r < 0.02) }' || bad "L2 --x0 0.9925 passes $(field 2 10)"
 orbits --f $em --point L2 --count 300
 rows=$(($(wc -l <"$tmp/out") - 1))
-[ "$st" = 1 ] && [ "$rows" -gt 100 ] && [ "$rows" -lt 300 ] || bad "L2 --count 300: status $st, $rows rows"
-grep -q "ends after $rows orbits" "$tmp/err" || bad "L2 --count 300: said '$(cat "$tmp/err")'"
+[ "$st" = 2 ] && [ "$rows" -gt 50 ] && [ "$rows" -lt 300 ] || bad "L2 --count 300: status $st, $rows rows"
+grep -q "ends after $rows orbits: the family comes within 0.001 of M2 .* passes 0.001.* from M2" "$tmp/err" ||
+    bad "L2 --count 300: said '$(cat "$tmp/err")'"
+
+# where the halo families are born: the first orbit where the out-of-plane index passes 1, at C 3.1743
+# (Earth-Moon L1, as published catalogues of the halo family give its largest C)
+orbits --f $em --point L1 --bifurcations
+[ "$st" = 0 ] && [ "$(head -1 "$tmp/out")" = "$head,index,passes" ] || bad "--bifurcations: $(cat "$tmp/err")"
+[ "$(field 2 11),$(field 2 12)" = "outofplane,1" ] && near "$(field 2 6)" 3.1743 1e-4 ||
+    bad "--bifurcations: the first is $(sed -n 2p "$tmp/out")"
 
 # A table that cannot be written whole: one line that says why and status 1, from the program and through
-# the script alike; never status 0 with rows lost. 100 rows (12 kB) fail on the way, in the buffer's first
-# write; 2 rows only when the table is flushed at the end; 1000 (120 kB) fill the pipe to a reader that
-# stops after one line.
-list=(--f $em --point L1 --count 1000)
+# the script alike; never status 0 with rows lost. 100 rows (20 kB) fail on the way, in the buffer's first
+# write; 2 rows only when the table is flushed at the end; 1000 at a first step of 1e-4 (180 kB; the family
+# at its usual step ends after 368) fill the pipe to a reader that stops after one line.
+list=(--f $em --point L1 --count 1000 --step 1e-4)
 # written ST WHY: status ST and the one line that the table cannot be written because of WHY
 written() {
     [ "$st" = "$1" ] && [ "$(cat "$tmp/err")" = "tidalscope-orbits: cannot write the table: $2" ] ||
@@ -216,7 +239,7 @@ done
 (trap '' PIPE && "$program" "${list[@]}" 2>"$tmp/err" | head -1 >/dev/null; exit "${PIPESTATUS[0]}")
 st=$?
 written 1 "Broken pipe"
-# A disk that fills up part way through the table (200 rows, 24 kB): a tmpfs of 16 kB in a mount namespace
+# A disk that fills up part way through the table (200 rows, 45 kB): a tmpfs of 16 kB in a mount namespace
 # of its own, where this user may make one.
 mkdir "$tmp/disk"
 unshare -m bash -c 'mount -t tmpfs -o size=16k orbits-test "$1" || exit

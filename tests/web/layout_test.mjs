@@ -1,8 +1,10 @@
 // The page as one instrument, in headless Chromium at the screens a course meets: on a laptop the picture and
-// every tool that works on it in the first screen; on a phone the picture held in view while the tools under it
-// are used; on a tablet and at 200 % zoom the whole picture within the screen's height; the reading's box of one
-// size. And the gestures that never collide: a finger held on the picture reads and releases nothing, and the
-// exact form reads and releases at typed numbers (U and C from the closed form of the potential).
+// every tool that works on it in the first screen, and the orbits and the region a Page Down away with the
+// picture still whole; on a phone the picture held in view while the tools under it are used, and on upright
+// screens each control taking the focus brought in below the picture; on a tablet and at 200 % zoom the whole
+// picture within the screen's height; the reading's box of one size. And the gestures that never collide: a
+// finger held on the picture reads and releases nothing, and the exact form reads and releases at typed numbers
+// (U and C from the closed form of the potential).
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { closePages, frameAfterKeys, openPage, settled, stopClock } from '../../tools/browser.mjs';
@@ -96,6 +98,71 @@ describe('the layout', () => {
       });
   }
 
+  it('shows the orbits, their table and Fly it, and the region\'s C a Page Down away on a laptop, 1366 × 768, '
+    + 'the picture whole', async () => {
+      const { context, page } = await openAt({ viewport: { width: 1366, height: 768 } });
+      try {
+        await page.locator('#orbit-point input[value="1"]').check();
+        await page.locator('#orbit-table').waitFor({ timeout: deadline });
+        await page.evaluate(() => scrollTo(0, 0));
+        await page.locator('#tidalscope').focus();
+        await page.keyboard.press('PageDown');
+        const parts = ['#tidalscope', '#orbits', '#orbit-table', '#orbit-fly', '#region-c', '#region-typed'];
+        // the page comes to rest where it snaps: twenty frames without a move
+        await page.evaluate(() => new Promise((resolve) => {
+          let was = -1, still = 0;
+          const look = () => {
+            still = scrollY === was ? still + 1 : 0;
+            was = scrollY;
+            if (still < 20) requestAnimationFrame(look);
+            else resolve();
+          };
+          look();
+        }));
+        const got = await boxes(page, parts);
+        for (const s of parts)
+          assert.ok(inside(got[s][0], got.view), `${s} at ${where(got[s][0])}, scrolled ${got.scrollY}`);
+        assert.equal(got['#tidalscope'][0].width, 800, 'the picture at one CSS pixel per canvas pixel');
+      } finally {
+        await context.close();
+      }
+    });
+
+  // a keyboard's Tab from the picture through every control beside or under it
+  const upright = [
+    ['a tablet upright with a keyboard, 768 × 1024', { viewport: { width: 768, height: 1024 }, hasTouch: true }],
+    ['a phone, 360 × 740', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true }],
+    ['a phone, 390 × 844', { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }],
+  ];
+  for (const [name, options] of upright)
+    it(`brings each control taking the focus into view below the picture held at the top, on ${name}`, async () => {
+      const { context, page } = await openAt(options);
+      try {
+        await page.locator('#orbit-point input[value="1"]').check(); // the orbits' controls all on
+        await page.locator('#orbit-table').waitFor({ timeout: deadline });
+        await page.evaluate(() => scrollTo(0, 0));
+        await page.locator('#tidalscope').focus();
+        const seen = [];
+        for (;;) {
+          await page.keyboard.press('Tab');
+          const at = await page.evaluate(() => {
+            const e = document.activeElement;
+            if (!e.closest('.tools')) return null; // the picture held at the top only beside the tools
+            const b = e.getBoundingClientRect(), c = document.getElementById('tidalscope').getBoundingClientRect();
+            return { name: e.id || `${e.name} ${e.value}`, b: b.toJSON(), picture: c.bottom };
+          });
+          if (!at) break;
+          seen.push(at.name);
+          const view = { width: options.viewport.width, height: options.viewport.height };
+          assert.ok(inside(at.b, view) && at.b.top >= at.picture,
+            `${at.name} at ${where(at.b)}, the picture down to ${at.picture}`);
+        }
+        assert.ok(seen.length > 25 && seen.includes('region-typed'), seen.join(' '));
+      } finally {
+        await context.close();
+      }
+    });
+
   const whole = [
     ['a tablet upright, 768 × 1024', { viewport: { width: 768, height: 1024 }, hasTouch: true }],
     ['a tablet on its side, 1024 × 768', { viewport: { width: 1024, height: 768 }, hasTouch: true }],
@@ -140,7 +207,7 @@ describe('the layout', () => {
 });
 
 describe('the gestures', () => {
-  it('reads and releases nothing for a finger held still, where a tap releases a body', async () => {
+  it('reads and releases nothing for a finger held still, where a tap releases a body or reads', async () => {
     const { context, page } = await openAt({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
     try {
       assert.equal(await page.locator('#press input[value=read]').isChecked(), true, 'a finger reads at first');
@@ -165,11 +232,16 @@ describe('the gestures', () => {
       await touch('touchStart', 600, 200);
       await touch('touchEnd');
       assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 1, 'a tap released no body');
-      // with the switch on reading, a tap releases nothing
+      // with the switch on reading, a tap releases nothing and reads where it lifts
       await page.locator('#press input[value=read]').check();
       await touch('touchStart', 400, 400);
       await touch('touchEnd');
       assert.equal(await page.evaluate(() => window.tidalscope._page_bodies()), 1, 'a tap released while reading');
+      // at (-100/180, -100/180) within the 2.2 canvas pixels of one screen pixel on this phone
+      for (const axis of ['x', 'y']) {
+        const v = Number(await page.locator(`#read-${axis}`).textContent());
+        assert.ok(Math.abs(v + 100 / 180) < 2.5 / 180, `a tap read ${axis} = ${v}`);
+      }
     } finally {
       await context.close();
     }

@@ -245,7 +245,7 @@ describe('the potential under the pointer', () => {
     assert.equal(await readout(), null, 'off the canvas');
   });
 
-  it('shows it to a finger pressed and held, not to a tap', async () => {
+  it('shows it to a finger pressed and held, and to a tap where the switch says a press reads', async () => {
     const p = await newPage({ hasTouch: true });
     await open('', p);
     // every x the readout ever shows
@@ -261,18 +261,28 @@ describe('the potential under the pointer', () => {
     };
     // the page's timers on a clock of the test's: the hold is timed exactly, and no wait is too short
     await stopClock(p);
-    await touch('touchStart', 400, 200); // a tap: down and up at once
-    await touch('touchEnd');
-    await p.clock.runFor(1000);
-    assert.equal(await readout(p), null, 'a second after a tap');
+    const tap = async (px, py) => {
+      await touch('touchStart', px, py); // down and up at once
+      await touch('touchEnd');
+      await p.clock.runFor(1000);
+    };
+    await p.locator('#press input[value=release]').check();
+    await tap(200, 200);
+    assert.equal(await readout(p), null, 'a second after a tap that releases a body');
+    await p.locator('#press input[value=read]').check();
+    await tap(400, 200);
+    const t = await readout(p);
+    assert.deepEqual([t.x.text, t.y.text, t.u.text],
+      ['-0.556', '0.556', potential(0.1, -100 / 180, 100 / 180).toFixed(4)]);
     await touch('touchStart', 600, 200); // then a press held until the reading shows, at half a second
     await p.clock.runFor(499);
-    assert.equal(await readout(p), null, 'held for 499 ms');
+    assert.equal((await readout(p)).x.text, '-0.556', 'held for 499 ms');
     await p.clock.runFor(1);
+    assert.equal((await readout(p)).x.text, '0.556', 'held for 500 ms');
     await touch('touchEnd');
     const r = await readout(p);
     assert.deepEqual([r.x.text, r.y.text, r.u.text], ['0.556', '0.556', potential(0.1, 100 / 180, 100 / 180).toFixed(4)]);
-    assert.deepEqual(await p.evaluate(() => window.shownX), ['0.556'], 'the tap showed a reading');
+    assert.deepEqual(await p.evaluate(() => window.shownX), ['-0.556', '0.556'], 'each reading once');
     await p.context().close();
   });
 
@@ -426,7 +436,7 @@ describe('the link to a state', () => {
       ['#f=0.6', '"f=0.6" lies outside 0.001 to 0.500'], ['#f=0&view=2', '"f=0" lies outside'],
       ['#f=abc', '"f=abc" is not a mass fraction'], ['#f=-0.1', '"f=-0.1" is not a mass fraction'],
       ['#view=3', '"view=3" is not view=1 or view=2'], ['#f=0.012&view=two', '"view=two" is not view=1'],
-      ['#labels=maybe', '"labels=maybe" is not labels=on or labels=off'], ['#scale=2', '"scale=2" is no part'],
+      ['#labels=maybe', '"labels=maybe" is not labels=on or labels=off'], ['#zoom=2', '"zoom=2" is no part'],
       ['#f=0.012&f=0.013', '"f=0.013" gives f a second time'], ['#f', '"f" is not a mass fraction'],
       ['#f=0.012&view=9&labels=off', '"view=9" is not view=1 or view=2'], ['#f=%E0%A4%A', '"f=%E0%A4%A"'],
       ['#f=0.0.1', '"f=0.0.1" is not a mass fraction'], ['#f=.', '"f=." is not a mass fraction'],
@@ -443,7 +453,8 @@ describe('the link to a state', () => {
 
   it('reads a link of up to 2000 characters, quoting 40 at most of a part, naming three parts at most', async () => {
     const refused = (why) => `The link could not be opened: ${why}. The start state is shown instead.`;
-    const nopart = (part) => `"${part}" is no part of a link here (f, view, labels, zoom, cx and cy are)`;
+    const nopart = (part) =>
+      `"${part}" is no part of a link here (f, view, labels, point, orbit, x0, all, c, shade, zoom, cx, cy are)`;
     const notview = (part) => `"${part}" is not view=1 or view=2`;
     const links = [
       // the fragment after #, the message (empty where the link is taken), the f it gives
@@ -452,7 +463,7 @@ describe('the link to a state', () => {
       ['f=' + '1'.repeat(100000) + 'x', refused('it is 100003 characters long, more than the 2000 a link may be')],
       ['a=b&'.repeat(25000), refused('it is 100000 characters long, more than the 2000 a link may be')],
       ['a=b&'.repeat(10), refused(`${nopart('a=b')}; ${nopart('a=b')}; ${nopart('a=b')}; and 7 more`)],
-      ['view=2&a&b&c', refused(`${nopart('a')}; ${nopart('b')}; ${nopart('c')}`)],
+      ['view=2&a&b&d', refused(`${nopart('a')}; ${nopart('b')}; ${nopart('d')}`)],
       ['f=' + '9'.repeat(100), refused(`"f=${'9'.repeat(37)}\u2026" lies outside 0.001 to 0.500`)],
       ['size=' + 'x'.repeat(35), refused(nopart('size=' + 'x'.repeat(35)))],
       ['size=' + 'x'.repeat(36), refused(`"size=${'x'.repeat(34)}\u2026"${nopart('').slice(2)}`)],

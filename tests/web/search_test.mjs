@@ -224,9 +224,13 @@ describe('the page while it searches', () => {
     await choose(page, 2);
     // a typed x0 far out, then at once a key: its frame comes while the search still runs
     await page.locator('#orbit-x0').fill('1.05');
-    await page.locator('#orbit-x0').press('Enter');
-    assert.match(await page.locator('#orbit-search').textContent(), /Searching: \d+ orbits? found so far/);
-    assert.ok(await page.evaluate(() => search.busy()));
+    // Enter and both readings in one task of the page, so that no answer of the worker can come between them
+    const [words, busy] = await page.evaluate(() => {
+      document.querySelector('#orbit-x0').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
+      return [document.querySelector('#orbit-search').textContent, search.busy()];
+    });
+    assert.match(words, /Searching: \d+ orbits? found so far/);
+    assert.ok(busy);
     await page.locator('#tidalscope').focus();
     await page.evaluate(() => window.tidalscopeFrames.mark());
     await page.keyboard.press('ArrowLeft');

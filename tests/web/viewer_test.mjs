@@ -131,10 +131,13 @@ describe('the web edition', () => {
   });
 
   // what a phone downloads from a server that compresses (gzip at its best), file by file
-  it('loads at most 100 KB gzip-compressed (the program about 45, the searches 21, the page the rest), all from its own server', async () => {
+  it('loads at most 100 KB gzip-compressed (the program about 43, the page the rest), all from its own server', async (t) => {
     const files = await Promise.all(transfers);
     assert.ok(files.every(([url]) => url.startsWith(server.url)), files.map(([url]) => url).join(' '));
     const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
+    // the figures, for the docs and whoever weighs a change
+    const each = files.map(([url, bytes]) => `${url.slice(server.url.length) || '/'} ${bytes}`);
+    t.diagnostic(`${total} bytes gzip-compressed: ${each.join(', ')}`);
     assert.ok(total <= 100 * 1024, `${total} bytes gzip-compressed`);
   });
 

@@ -77,10 +77,10 @@ describe('the closer view on the page', () => {
 
   it('refuses a hostile view in the link with a message, quoting at most 40 characters', async () => {
     const cases = [
-      ['zoom=0.5', '"zoom=0.5" is no closer view'], ['zoom=1e999', '"zoom=1e999" is no closer view'],
+      ['zoom=0.5', '"zoom=0.5" is no closer view'], ['zoom=1e999', '"zoom=1e999" is not a number'],
       ['zoom=8&cx=2', '"zoom=8&cx=2" is no closer view'], ['cy=-1.6', '"cy=-1.6" is no closer view'],
-      ['zoom=abc', '"zoom=abc" is not a magnification'], ['cx=0.5x', '"cx=0.5x" is not a centre'],
-      ['zoom=-8', '"zoom=-8" is not a magnification'],
+      ['zoom=abc', '"zoom=abc" is not a number'], ['cx=0.5x', '"cx=0.5x" is not a number'],
+      ['zoom=-8', '"zoom=-8" is no closer view'],
       [`zoom=${'9'.repeat(300)}`, `"zoom=${'9'.repeat(34)}\u2026" is no closer view`],
     ];
     for (const [part, words] of cases) {
