@@ -436,7 +436,7 @@ describe('the link to a state', () => {
       ['#f=0.6', '"f=0.6" lies outside 0.001 to 0.500'], ['#f=0&view=2', '"f=0" lies outside'],
       ['#f=abc', '"f=abc" is not a mass fraction'], ['#f=-0.1', '"f=-0.1" is not a mass fraction'],
       ['#view=3', '"view=3" is not view=1 or view=2'], ['#f=0.012&view=two', '"view=two" is not view=1'],
-      ['#labels=maybe', '"labels=maybe" is not labels=on or labels=off'], ['#zoom=2', '"zoom=2" is no part'],
+      ['#labels=maybe', '"labels=maybe" is not labels=on or labels=off'], ['#scale=2', '"scale=2" is no part'],
       ['#f=0.012&f=0.013', '"f=0.013" gives f a second time'], ['#f', '"f" is not a mass fraction'],
       ['#f=0.012&view=9&labels=off', '"view=9" is not view=1 or view=2'], ['#f=%E0%A4%A', '"f=%E0%A4%A"'],
       ['#f=0.0.1', '"f=0.0.1" is not a mass fraction'], ['#f=.', '"f=." is not a mass fraction'],
