@@ -41,7 +41,7 @@ add_custom_command(OUTPUT ${site}/tidalscope.js
   VERBATIM)
 
 set(pages index.html tidalscope.css program.js quote.js page.js fit.js keys.js panel.js read.css readout.js
-  fraction.js zoom.js link.js save.js legend.js layers.js body.js exact.js orbits.js region.js)
+  fraction.js zoom.js link.js save.js legend.js layers.js body.js exact.js orbits.js search.js region.js)
 set(copied)
 foreach(name ${pages})
   add_custom_command(OUTPUT ${site}/${name}
