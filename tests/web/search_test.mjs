@@ -1,9 +1,9 @@
 // The orbits' searches beside the page, in headless Chromium: a family is found in a worker (made from a Blob,
 // the module handed over as bytes) from each place a course puts the site (a file on disk, a sandboxed frame,
 // a reload while offline, a strict Content-Security-Policy sent as a header), and equals what the orbits
-// command prints for it to the last digit; no task of the page's main thread lasts 50 ms or more (the
-// browser's long tasks) while families, an orbit through a typed x0 and a new f are searched for; the page
-// says a search runs, takes keys meanwhile, and a new f leaves the search under way unseen.
+// command prints for it to the last digit; while the worker holds a family unanswered the page answers keys
+// (how long the main thread's tasks last is bench/web_orbits.mjs's to measure); the page says a search runs,
+// and a new f leaves the search under way unseen.
 import { after, afterEach, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -28,21 +28,27 @@ function command(args) {
 }
 
 // Runs in every page and frame before its scripts: the workers the page makes (their addresses), the policy
-// violations, and the main thread's long tasks (50 ms or more) with their times.
+// violations, and a latch on what the page sends its workers: while window.holding is set, their questions
+// wait until window.release() lets them go, so a test sees the page while a search is surely under way.
 function watch() {
   window.workers = [];
+  window.holding = false;
+  const waiting = [];
   const Made = window.Worker;
   window.Worker = function (url, options) {
     window.workers.push(String(url));
-    return new Made(url, options);
+    const worker = new Made(url, options);
+    const send = worker.postMessage.bind(worker);
+    worker.postMessage = (...message) => (window.holding ? waiting.push(() => send(...message)) : send(...message));
+    return worker;
+  };
+  window.release = () => {
+    window.holding = false;
+    for (const go of waiting.splice(0)) go();
   };
   window.violations = [];
   document.addEventListener('securitypolicyviolation', (e) =>
     window.violations.push(`${e.violatedDirective} refused ${e.blockedURI}`));
-  window.longTasks = [];
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries()) window.longTasks.push({ start: e.startTime, ms: e.duration });
-  }).observe({ type: 'longtask', buffered: true });
 }
 
 // The program's CSV of orbit i as it holds it, in the page or frame.
@@ -179,45 +185,23 @@ describe('the page while it searches', () => {
   });
   afterEach(() => assert.deepEqual(complaints.splice(0), [], 'what the page complained of'));
 
-  const since = (t) => page.evaluate((t0) => window.longTasks.filter((e) => e.start >= t0), t);
-  const now = () => page.evaluate(() => performance.now());
-
-  // Three families, a typed x0 far out (the continuation to it takes some 150 orbits) and three new f's, from
-  // Earth–Moon with no point chosen: the long tasks meanwhile.
-  async function searches() {
+  it('answers keys while its worker holds a family unanswered, and shows the latest f\'s once it answers', async () => {
     await page.locator('#orbit-point input[value="0"]').check();
-    await page.evaluate(() => window.tidalscopeFrames.mark());
-    await page.locator('#systems button[data-f="0.012"]').click();
-    await frameAfterKeys(page, deadline);
-    const t0 = await now();
-    await page.locator('#orbit-all').check();
-    await choose(page, 1);
-    await page.locator('#orbit-x0').fill('0.74');
-    await page.locator('#orbit-x0').press('Enter');
-    await page.locator('#orbit-words', { hasText: 'Fly it' }).waitFor({ timeout: deadline });
-    assert.equal(await page.evaluate(() => window.tidalscope._page_orbit(100, 0)), 0.74);
+    await page.evaluate(() => (window.holding = true));
+    await page.locator('#orbit-point input[value="1"]').check();
+    assert.ok(await page.evaluate(() => search.busy()));
     await page.locator('#tidalscope').focus();
+    let f;
     for (let k = 0; k < 3; k++) {
       await page.evaluate(() => window.tidalscopeFrames.mark());
       await page.keyboard.press('ArrowRight');
-      await frameAfterKeys(page, deadline);
+      ({ f } = await frameAfterKeys(page, deadline));
+      assert.ok(await page.evaluate(() => search.busy()), `the search under way at f = ${f}`);
     }
+    await page.evaluate(() => window.release());
     await page.locator('#orbit-table').waitFor({ timeout: deadline });
     await searched(page);
-    await page.locator('#orbit-all').uncheck();
-    return since(t0);
-  }
-
-  // A machine busy with other work may stretch a short task of the page past 50 ms now and then; a search on
-  // the main thread stretches every try (such searches took 110-170 ms each here), so the case passes on the
-  // first of five tries without a long task.
-  it('runs no task of 50 ms or more during three families, a typed x0 far out and new f\'s', async () => {
-    let tasks = [];
-    for (let tries = 0; tries < 5; tries++) {
-      tasks = await searches();
-      if (!tasks.length) break;
-    }
-    assert.deepEqual(tasks, [], 'long tasks of the main thread');
+    assert.equal(await held(page, 0), command(['--f', String(f), '--point', 'L1', '--count', '1']));
   });
 
   it('says a search runs, takes keys meanwhile, and shows only the family of the latest f', async () => {
